@@ -1,0 +1,252 @@
+#include "profile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "codepage.h"
+
+namespace {
+
+std::string_view Trim(std::string_view s)
+{
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        const auto lx = (x >= 'A' && x <= 'Z') ? x + 32 : x;
+        const auto ly = (y >= 'A' && y <= 'Z') ? y + 32 : y;
+        if (lx != ly)
+            return false;
+    }
+    return true;
+}
+
+// A line without its end ("\n" or "\r\n"); the end is kept apart so lines are written back as
+// they were read.
+struct Line {
+    std::string text;
+    std::string end;
+};
+
+// "[name]" gives true and the trimmed name.
+bool SectionName(std::string_view line, std::string_view& name)
+{
+    line = Trim(line);
+    if (line.size() < 2 || line.front() != '[')
+        return false;
+    const size_t close = line.find(']');
+    if (close == std::string_view::npos)
+        return false;
+    name = Trim(line.substr(1, close - 1));
+    return true;
+}
+
+// "key=value" gives true, the trimmed key and the trimmed value.
+bool KeyValue(std::string_view line, std::string_view& key, std::string_view& value)
+{
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos)
+        return false;
+    key = Trim(line.substr(0, eq));
+    value = Trim(line.substr(eq + 1));
+    return true;
+}
+
+bool ReadLine(std::FILE* f, Line& line)
+{
+    line.text.clear();
+    line.end.clear();
+    int c;
+    bool any = false;
+    while ((c = std::fgetc(f)) != EOF) {
+        any = true;
+        if (c == '\n') {
+            line.end = "\n";
+            if (!line.text.empty() && line.text.back() == '\r') {
+                line.text.pop_back();
+                line.end = "\r\n";
+            }
+            return true;
+        }
+        line.text += static_cast<char>(c);
+    }
+    return any;
+}
+
+// Looks the key up, reading the file one line at a time so that a huge file costs no memory.
+bool FindValue(const std::string& path, std::string_view section, std::string_view key, std::string& value)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    Line line;
+    bool inSection = false;
+    bool found = false;
+    bool sectionSeen = false;
+    while (!found && ReadLine(f, line)) {
+        std::string_view name;
+        if (SectionName(line.text, name)) {
+            // Only the first section of that name counts.
+            if (inSection)
+                break;
+            inSection = !sectionSeen && SameName(name, section);
+            sectionSeen = sectionSeen || inSection;
+            continue;
+        }
+        std::string_view k, v;
+        if (inSection && KeyValue(line.text, k, v) && SameName(k, key)) {
+            value.assign(v);
+            found = true;
+        }
+    }
+    std::fclose(f);
+    return found;
+}
+
+DWORD CopyOut(std::string_view value, LPSTR buffer, DWORD size)
+{
+    if (!buffer || size == 0)
+        return 0;
+    const size_t n = value.size() < size - 1 ? value.size() : size - 1;
+    std::memcpy(buffer, value.data(), n);
+    buffer[n] = '\0';
+    return static_cast<DWORD>(n);
+}
+
+} // namespace
+
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                               LPCSTR fileName)
+{
+    std::string value;
+    if (section && key && fileName && FindValue(NativePath(fileName), section, key, value))
+        return CopyOut(value, buffer, size);
+    return CopyOut(defaultValue ? Trim(defaultValue) : std::string_view(), buffer, size);
+}
+
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName)
+{
+    if (!section || !key || !fileName)
+        return FALSE;
+    const std::string path = NativePath(fileName);
+
+    std::vector<Line> lines;
+    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+        Line line;
+        while (ReadLine(in, line))
+            lines.push_back(line);
+        const bool failed = std::ferror(in) != 0;
+        std::fclose(in);
+        if (failed)
+            return FALSE;
+    } else if (errno != ENOENT) {
+        return FALSE;
+    }
+
+    // New lines take the file's own line end.
+    const std::string eol = !lines.empty() && lines.front().end == "\r\n" ? "\r\n" : "\n";
+    const std::string newLine = std::string(key) + "=" + (value ? value : "");
+
+    size_t sectionAt = lines.size();
+    size_t keyAt = lines.size();
+    size_t lastInSection = lines.size();  // last non-blank line of the section
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string_view name;
+        if (SectionName(lines[i].text, name)) {
+            if (sectionAt != lines.size())
+                break;
+            if (SameName(name, section)) {
+                sectionAt = i;
+                lastInSection = i;
+            }
+            continue;
+        }
+        if (sectionAt == lines.size())
+            continue;
+        std::string_view k, v;
+        if (KeyValue(lines[i].text, k, v) && SameName(k, key)) {
+            keyAt = i;
+            break;
+        }
+        if (!Trim(lines[i].text).empty())
+            lastInSection = i;
+    }
+
+    if (keyAt != lines.size()) {
+        if (value)
+            lines[keyAt].text = newLine;
+        else
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(keyAt));
+    } else if (value) {
+        if (!lines.empty() && lines.back().end.empty())
+            lines.back().end = eol;
+        if (sectionAt == lines.size()) {
+            lines.push_back({"[" + std::string(section) + "]", eol});
+            lines.push_back({newLine, eol});
+        } else {
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastInSection) + 1, Line{newLine, eol});
+        }
+    } else {
+        return TRUE;  // nothing to remove
+    }
+
+    // Write beside the file and move it into place, so that a failed write loses nothing.
+    struct stat st {};
+    const bool existed = ::stat(path.c_str(), &st) == 0;
+    std::string tmp = path + ".XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0)
+        return FALSE;
+    std::FILE* out = ::fdopen(fd, "wb");
+    if (!out) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return FALSE;
+    }
+    bool ok = true;
+    for (const Line& line : lines) {
+        ok = ok && std::fwrite(line.text.data(), 1, line.text.size(), out) == line.text.size();
+        ok = ok && std::fwrite(line.end.data(), 1, line.end.size(), out) == line.end.size();
+    }
+    ok = ok && std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
+    ok = ::fchmod(::fileno(out), existed ? (st.st_mode & 07777) : 0644) == 0 && ok;
+    ok = std::fclose(out) == 0 && ok;
+    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return FALSE;
+    }
+    return TRUE;
+}
+
+DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer)
+{
+    std::vector<char> cwd(4096);
+    while (!::getcwd(cwd.data(), cwd.size())) {
+        if (errno != ERANGE)
+            return 0;
+        cwd.resize(cwd.size() * 2);
+    }
+    const std::string text = Utf8ToCp1252(cwd.data());
+    if (!buffer || text.size() + 1 > size)
+        return static_cast<DWORD>(text.size() + 1);
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return static_cast<DWORD>(text.size());
+}

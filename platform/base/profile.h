@@ -1,0 +1,19 @@
+// Settings (INI) files and the current directory, as the program calls them.
+#pragma once
+
+#include "wintypes.h"
+
+// Copies the value of `key` in `section` (both compared without case) into `buffer`, cut to
+// size - 1 characters and always terminated. A missing key copies `defaultValue` (cut the same
+// way). Returns the number of characters copied, without the terminator.
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                               LPCSTR fileName);
+
+// Sets `key` in `section` to `value`, changing only that line; the section and the file are
+// created when missing. Every other line of the file is kept as it was. A null `value` removes
+// the key. Returns FALSE when the file could not be written.
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+
+// Copies the current directory (Windows-1252) into `buffer`. Returns the length copied, or, when
+// the buffer is too small, the size needed including the terminator (nothing is copied then).
+DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
