@@ -1,0 +1,14 @@
+#include "core/versefilehelper.h"
+
+#include "platform/afxdlgs.h"
+#include "platform/base/wincodes.h"
+
+BOOL CVerseFileHelper::ChooseVerseFile(CString& str, BOOL bOpen)
+{
+    CFileDialog dlg(bOpen, ".tum", NULL, OFN_OVERWRITEPROMPT, "Tumo Verse Files (*.tum)|*.tum||");
+    if (dlg.DoModal() == IDOK) {
+        str = dlg.GetPathName();
+        return TRUE;
+    }
+    return FALSE;
+}

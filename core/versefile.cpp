@@ -1,0 +1,386 @@
+#include "core/versefile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "platform/base/codepage.h"
+
+namespace {
+
+constexpr std::uint64_t HEADER_SIZE = 8;
+constexpr std::uint64_t ENTRY_SIZE = 12;
+constexpr std::uint64_t TRAILER_SIZE = sizeof(DisplayOptions);
+
+DWORD GetU32(const unsigned char* p)
+{
+    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
+           (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24);
+}
+
+void PutU32(unsigned char* p, DWORD v)
+{
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+    p[2] = static_cast<unsigned char>(v >> 16);
+    p[3] = static_cast<unsigned char>(v >> 24);
+}
+
+VerseIndexEntry DecodeEntry(const unsigned char* p)
+{
+    return VerseIndexEntry{GetU32(p), GetU32(p + 4), GetU32(p + 8)};
+}
+
+std::uint64_t VerseBytes(const VerseIndexEntry& e)
+{
+    return std::uint64_t{e.referenceLength} + e.textLength;
+}
+
+std::uint64_t DataStart(DWORD nCount)
+{
+    return HEADER_SIZE + ENTRY_SIZE * nCount;
+}
+
+bool ReadExact(FILE* pFile, void* pBuffer, size_t nBytes)
+{
+    return std::fread(pBuffer, 1, nBytes, pFile) == nBytes;
+}
+
+bool SeekTo(FILE* pFile, std::uint64_t nPos)
+{
+    if (nPos > static_cast<std::uint64_t>(LLONG_MAX))
+        return false;
+    return fseeko(pFile, static_cast<off_t>(nPos), SEEK_SET) == 0;
+}
+
+// The stream's size in bytes; false when it has none (a pipe). Works for memory streams too.
+bool StreamSize(FILE* pFile, std::uint64_t& nSize)
+{
+    const int fd = fileno(pFile);
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        nSize = static_cast<std::uint64_t>(st.st_size);
+        return true;
+    }
+    const off_t nHere = ftello(pFile);
+    if (nHere < 0 || fseeko(pFile, 0, SEEK_END) != 0)
+        return false;
+    const off_t nEnd = ftello(pFile);
+    if (fseeko(pFile, nHere, SEEK_SET) != 0 || nEnd < 0)
+        return false;
+    nSize = static_cast<std::uint64_t>(nEnd);
+    return true;
+}
+
+// Whether [nPos, nPos + nBytes) lies inside the stream.
+bool Holds(FILE* pFile, std::uint64_t nPos, std::uint64_t nBytes)
+{
+    std::uint64_t nSize = 0;
+    return StreamSize(pFile, nSize) && nPos <= nSize && nBytes <= nSize - nPos;
+}
+
+// Reads nBytes into a string that ends at its first zero byte, as a C string would.
+VerseRead ReadText(FILE* pFile, DWORD nBytes, CString& strOut)
+{
+    std::string buffer;
+    try {
+        buffer.resize(nBytes);
+    } catch (const std::bad_alloc&) {
+        return VerseRead::OutOfMemory;
+    } catch (const std::length_error&) {
+        return VerseRead::OutOfMemory;
+    }
+    if (!ReadExact(pFile, buffer.data(), nBytes))
+        return VerseRead::Damaged;
+    const size_t nZero = buffer.find('\0');
+    if (nZero != std::string::npos)
+        buffer.resize(nZero);
+    strOut = CString(std::move(buffer));
+    return VerseRead::Ok;
+}
+
+bool WriteBytes(FILE* pFile, const void* p, size_t n)
+{
+    return n == 0 || std::fwrite(p, 1, n, pFile) == n;
+}
+
+} // namespace
+
+CString GetMinutesText(const DisplayOptions& options)
+{
+    const size_t n = strnlen(options.minutesText, sizeof(options.minutesText));
+    return CString(options.minutesText, static_cast<int>(n));
+}
+
+void SetMinutesText(DisplayOptions& options, const char* pszMinutes)
+{
+    std::memset(options.minutesText, 0, sizeof(options.minutesText));
+    if (pszMinutes)
+        std::memcpy(options.minutesText, pszMinutes, strnlen(pszMinutes, sizeof(options.minutesText) - 1));
+}
+
+VerseRead ReadVerseHeader(FILE* pFile, DWORD& nCount)
+{
+    unsigned char bytes[4];
+    if (!SeekTo(pFile, 0) || !ReadExact(pFile, bytes, 4) || GetU32(bytes) != VERSE_FILE_MAGIC)
+        return VerseRead::NotVerseFile;
+    if (!ReadExact(pFile, bytes, 4))
+        return VerseRead::Damaged;
+    const DWORD n = GetU32(bytes);
+    // The index table and the trailer must both be there, whatever the verses hold.
+    if (!Holds(pFile, 0, DataStart(n) + TRAILER_SIZE))
+        return VerseRead::Damaged;
+    nCount = n;
+    return VerseRead::Ok;
+}
+
+VerseRead ReadIndexEntry(FILE* pFile, DWORD nIndex, VerseIndexEntry& entry)
+{
+    // Entry 0 starts the data; any later one must start where its predecessor ends.
+    unsigned char bytes[2 * ENTRY_SIZE];
+    if (nIndex == 0) {
+        if (!SeekTo(pFile, HEADER_SIZE) || !ReadExact(pFile, bytes, ENTRY_SIZE))
+            return VerseRead::Damaged;
+        const VerseIndexEntry e = DecodeEntry(bytes);
+        if (e.offset != 0)
+            return VerseRead::Damaged;
+        entry = e;
+        return VerseRead::Ok;
+    }
+    if (!SeekTo(pFile, HEADER_SIZE + ENTRY_SIZE * (nIndex - 1)) || !ReadExact(pFile, bytes, sizeof(bytes)))
+        return VerseRead::Damaged;
+    const VerseIndexEntry prev = DecodeEntry(bytes);
+    const VerseIndexEntry e = DecodeEntry(bytes + ENTRY_SIZE);
+    if (std::uint64_t{prev.offset} + VerseBytes(prev) != e.offset)
+        return VerseRead::Damaged;
+    entry = e;
+    return VerseRead::Ok;
+}
+
+VerseRead ReadVerseAt(FILE* pFile, DWORD nCount, const VerseIndexEntry& entry,
+                      CString& strReference, CString& strText)
+{
+    const std::uint64_t nPos = DataStart(nCount) + entry.offset;
+    if (!Holds(pFile, nPos, VerseBytes(entry) + TRAILER_SIZE) || !SeekTo(pFile, nPos))
+        return VerseRead::Damaged;
+    CString strRef, strTxt;
+    VerseRead result = ReadText(pFile, entry.referenceLength, strRef);
+    if (result == VerseRead::Ok)
+        result = ReadText(pFile, entry.textLength, strTxt);
+    if (result != VerseRead::Ok)
+        return result;
+    strReference = std::move(strRef);
+    strText = std::move(strTxt);
+    return VerseRead::Ok;
+}
+
+VerseRead ReadTrailer(FILE* pFile, DWORD nCount, DisplayOptions& options)
+{
+    std::uint64_t nPos = HEADER_SIZE;
+    if (nCount > 0) {
+        VerseIndexEntry last;
+        const VerseRead result = ReadIndexEntry(pFile, nCount - 1, last);
+        if (result != VerseRead::Ok)
+            return result;
+        nPos = DataStart(nCount) + last.offset + VerseBytes(last);
+    }
+    DisplayOptions read;
+    if (!Holds(pFile, nPos, TRAILER_SIZE) || !SeekTo(pFile, nPos) || !ReadExact(pFile, &read, TRAILER_SIZE))
+        return VerseRead::Damaged;
+    options = read;
+    return VerseRead::Ok;
+}
+
+BOOL ReadVerseFile(FILE* pFile, VerseIndexArray& entries, VerseArray& verses, DisplayOptions* pOptions)
+{
+    DWORD nCount = 0;
+    if (ReadVerseHeader(pFile, nCount) != VerseRead::Ok || nCount > static_cast<DWORD>(INT_MAX))
+        return FALSE;
+
+    // The header check has bounded the index table by the file's size, so this allocation is too.
+    VerseIndexArray newEntries;
+    newEntries.SetSize(static_cast<int>(nCount));
+    std::uint64_t nData = 0;
+    unsigned char bytes[ENTRY_SIZE];
+    for (int i = 0; i < static_cast<int>(nCount); ++i) {
+        if (!ReadExact(pFile, bytes, ENTRY_SIZE))
+            return FALSE;
+        const VerseIndexEntry e = DecodeEntry(bytes);
+        if (e.offset != nData)
+            return FALSE;
+        nData += VerseBytes(e);
+        newEntries[i] = e;
+    }
+    if (!Holds(pFile, 0, DataStart(nCount) + nData + TRAILER_SIZE))
+        return FALSE;
+
+    VerseArray newVerses;
+    newVerses.SetSize(static_cast<int>(nCount));
+    for (int i = 0; i < static_cast<int>(nCount); ++i) {
+        if (ReadText(pFile, newEntries[i].referenceLength, newVerses[i].reference) != VerseRead::Ok ||
+            ReadText(pFile, newEntries[i].textLength, newVerses[i].text) != VerseRead::Ok)
+            return FALSE;
+    }
+
+    DisplayOptions options;
+    if (pOptions && !ReadExact(pFile, &options, TRAILER_SIZE))
+        return FALSE;
+
+    entries = std::move(newEntries);
+    verses = std::move(newVerses);
+    if (pOptions)
+        *pOptions = options;
+    return TRUE;
+}
+
+BOOL WriteVerseFile(FILE* pFile, VerseArray& verses, const DisplayOptions& options)
+{
+    const int nCount = verses.GetSize();
+    unsigned char bytes[ENTRY_SIZE];
+    PutU32(bytes, VERSE_FILE_MAGIC);
+    PutU32(bytes + 4, static_cast<DWORD>(nCount));
+    bool bOk = WriteBytes(pFile, bytes, 8);
+
+    // Index pass: the file holds "\n", so the list takes that form while its lengths are counted.
+    std::uint64_t nOffset = 0;
+    for (int i = 0; i < nCount; ++i) {
+        Verse& verse = verses[i];
+        verse.text.Replace("\r\n", "\n");
+        const std::uint64_t nRef = static_cast<std::uint64_t>(verse.reference.GetLength());
+        const std::uint64_t nText = static_cast<std::uint64_t>(verse.text.GetLength());
+        // Every field is 32 bits wide; a list that does not fit cannot be written.
+        bOk = bOk && nRef <= UINT32_MAX && nText <= UINT32_MAX && nOffset <= UINT32_MAX;
+        if (bOk) {
+            PutU32(bytes, static_cast<DWORD>(nRef));
+            PutU32(bytes + 4, static_cast<DWORD>(nText));
+            PutU32(bytes + 8, static_cast<DWORD>(nOffset));
+            bOk = WriteBytes(pFile, bytes, ENTRY_SIZE);
+        }
+        nOffset += nRef + nText;
+    }
+
+    // Data pass: the list gets its "\r\n" back even when a write has failed.
+    for (int i = 0; i < nCount; ++i) {
+        Verse& verse = verses[i];
+        bOk = bOk && WriteBytes(pFile, verse.reference.c_str(), static_cast<size_t>(verse.reference.GetLength())) &&
+              WriteBytes(pFile, verse.text.c_str(), static_cast<size_t>(verse.text.GetLength()));
+        verse.text.Replace("\n", "\r\n");
+    }
+
+    CString strMinutes = GetMinutesText(options);
+    if (strMinutes.GetLength() > 4)
+        strMinutes = strMinutes.Left(4);
+    if (strMinutes.IsEmpty())
+        strMinutes = "60";
+    DisplayOptions trailer;
+    trailer.randomOrder = options.randomOrder ? 1 : 0;
+    SetMinutesText(trailer, strMinutes);
+    trailer.alwaysOnTop = options.alwaysOnTop ? 1 : 0;
+    bOk = bOk && WriteBytes(pFile, &trailer, TRAILER_SIZE);
+    return bOk ? TRUE : FALSE;
+}
+
+namespace {
+
+// Removes the temporary file unless it has been renamed into place.
+class CTempFile {
+public:
+    explicit CTempFile(std::string strPath) : m_strPath(std::move(strPath)) {}
+    ~CTempFile()
+    {
+        if (!m_bKept)
+            unlink(m_strPath.c_str());
+    }
+    CTempFile(const CTempFile&) = delete;
+    CTempFile& operator=(const CTempFile&) = delete;
+    void Keep() { m_bKept = true; }
+
+private:
+    std::string m_strPath;
+    bool m_bKept = false;
+};
+
+std::string FolderOf(const std::string& strPath)
+{
+    const size_t nSlash = strPath.rfind('/');
+    if (nSlash == std::string::npos)
+        return ".";
+    return nSlash == 0 ? "/" : strPath.substr(0, nSlash);
+}
+
+mode_t NewFileMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+VerseSave ReplaceVerseFile(const CString& strPath, VerseArray& verses, const DisplayOptions& options)
+{
+    std::string strTarget = NativePath(strPath.str());
+    if (strTarget.empty())
+        return VerseSave::CannotOpen;
+
+    // Decide up front what "wb" would have refused: an existing target that is no plain file or
+    // not writable, or a folder that takes no new file (found when the temporary file is made).
+    mode_t mode = 0;
+    struct stat st;
+    if (stat(strTarget.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode) || access(strTarget.c_str(), W_OK) != 0)
+            return VerseSave::CannotOpen;
+        mode = st.st_mode & 07777;
+        // Through a symbolic link the file it names is replaced, not the link.
+        if (char* pszReal = realpath(strTarget.c_str(), nullptr)) {
+            strTarget = pszReal;
+            std::free(pszReal);
+        }
+    } else if (errno == ENOENT) {
+        mode = NewFileMode();
+    } else {
+        return VerseSave::CannotOpen;
+    }
+
+    const std::string strFolder = FolderOf(strTarget);
+    const std::string strName = strTarget.substr(strTarget.rfind('/') + 1);
+    std::string strTemp = strFolder + "/." + strName + ".XXXXXX";
+    const int fd = mkstemp(strTemp.data());
+    if (fd < 0)
+        return VerseSave::CannotOpen;
+    CTempFile temp(strTemp);
+
+    FILE* pFile = fchmod(fd, mode) == 0 ? fdopen(fd, "wb") : nullptr;
+    if (!pFile) {
+        close(fd);
+        return VerseSave::Failed;
+    }
+    static_cast<void>(std::setvbuf(pFile, nullptr, _IOFBF, 1 << 16));
+    bool bOk = WriteVerseFile(pFile, verses, options) && std::fflush(pFile) == 0 && fsync(fd) == 0;
+    bOk = std::fclose(pFile) == 0 && bOk;
+    if (!bOk || std::rename(strTemp.c_str(), strTarget.c_str()) != 0)
+        return VerseSave::Failed;
+    temp.Keep();
+
+    // Make the rename itself durable; the save has succeeded whether or not this works.
+    const int dirFd = open(strFolder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
+    }
+    return VerseSave::Saved;
+}
+
+CString VerseSaveFailedMessage(const CString& strPath)
+{
+    return "Couldn't save " + strPath + "\nNothing has been changed.";
+}

@@ -1,0 +1,85 @@
+// The verse file (".tum"): magic, count, index table, verse data, display options; every
+// integer an unsigned 32-bit little-endian value. Whole-file readers and the writer serve the
+// editing windows; the single-verse readers serve the display, which reopens the file for each
+// verse and keeps nothing in memory.
+//
+// Every reader checks what the file promises (count, lengths, offsets) against the file's size
+// before it allocates or reads, and refuses offsets that break the contiguity of the verse data.
+#pragma once
+
+#include <cstdio>
+
+#include "core/verse.h"
+#include "platform/base/cstring.h"
+#include "platform/base/wintypes.h"
+
+inline constexpr DWORD VERSE_FILE_MAGIC = 777;
+
+// The 7-byte trailer, packed in memory as on disk.
+#pragma pack(push, 1)
+struct DisplayOptions {
+    BYTE randomOrder = 0;      // readers take any value but 0 as 1
+    char minutesText[5] = {};  // decimal text, ended by a zero byte inside the field
+    BYTE alwaysOnTop = 0;      // readers take any value but 0 as 1
+};
+#pragma pack(pop)
+static_assert(sizeof(DisplayOptions) == 7);
+
+// The minutes text up to its zero byte, never more than the 5 bytes of the field.
+CString GetMinutesText(const DisplayOptions& options);
+// Keeps at most 4 characters, so the field always holds its zero byte; the rest is zeroed.
+void SetMinutesText(DisplayOptions& options, const char* pszMinutes);
+
+// Results of the single-verse readers. The caller shows the message that fits:
+// NotVerseFile is the wrong-magic message, Damaged is VERSE_FILE_DAMAGED_TEXT.
+enum class VerseRead {
+    Ok,
+    NotVerseFile,  // shorter than 4 bytes, or the magic is not 777
+    Damaged,       // the file promises more bytes than it holds, or its offsets are not contiguous
+    OutOfMemory,   // a text buffer could not be had
+};
+
+inline constexpr char VERSE_FILE_DAMAGED_TEXT[] = "The verse file is damaged.";
+
+// Checks the magic at position 0 and reads the count; Damaged when the file is too short for
+// the index table and trailer that count needs.
+VerseRead ReadVerseHeader(FILE* pFile, DWORD& nCount);
+
+// Reads index entry nIndex and checks that it follows on from entry nIndex - 1 (or has offset 0).
+VerseRead ReadIndexEntry(FILE* pFile, DWORD nIndex, VerseIndexEntry& entry);
+
+// Reads the reference and text that `entry` describes; line breaks stay "\n". A text ends at
+// its first zero byte, if it holds one. Leaves the stream behind the text, which for the last
+// verse is the trailer's first byte.
+VerseRead ReadVerseAt(FILE* pFile, DWORD nCount, const VerseIndexEntry& entry,
+                      CString& strReference, CString& strText);
+
+// Reads the display options behind the last verse, found through the last index entry
+// (at position 8 when nCount is 0).
+VerseRead ReadTrailer(FILE* pFile, DWORD nCount, DisplayOptions& options);
+
+// Reads a whole file. FALSE means "not a verse file": a wrong magic or a damaged file. On FALSE
+// the caller's lists and options are as they were. The texts hold "\n" line breaks.
+BOOL ReadVerseFile(FILE* pFile, VerseIndexArray& entries, VerseArray& verses,
+                   DisplayOptions* pOptions = nullptr);
+
+// Writes a whole file to an open stream from the editor's list, whose texts hold "\r\n"; checks
+// every write and returns FALSE when one fails. An empty minutes text is written as "60", a
+// longer one cut to 4 characters. On return, success or not, every "\n" of the list's texts has
+// become "\r\n" (a text whose line breaks were all "\r\n" is unchanged).
+BOOL WriteVerseFile(FILE* pFile, VerseArray& verses, const DisplayOptions& options);
+
+enum class VerseSave {
+    Saved,
+    CannotOpen,  // show "Couldn't open " + path: nothing was written
+    Failed,      // show VerseSaveFailedMessage(path): the old file is as it was
+};
+
+// Saves a whole verse file under strPath (Windows-1252, "\" allowed): writes it to a temporary
+// file beside the target, flushes it to disk and renames it over the target, keeping the old
+// file's permissions. CannotOpen when the target is not a writable file or its folder takes no
+// new file. A failure leaves the old file byte for byte as it was.
+VerseSave ReplaceVerseFile(const CString& strPath, VerseArray& verses, const DisplayOptions& options);
+
+// "Couldn't save <path>" and a line saying that nothing has been changed.
+CString VerseSaveFailedMessage(const CString& strPath);
