@@ -83,17 +83,21 @@ std::string Utf8ToCp1252(std::string_view text)
             ++i;
             continue;
         }
-        bool ok = i + static_cast<size_t>(extra) < text.size();
-        for (int k = 1; ok && k <= extra; ++k) {
+        // k ends at the first byte that is not a continuation: a sequence cut short is one "?".
+        int k = 1;
+        for (; k <= extra && i + static_cast<size_t>(k) < text.size(); ++k) {
             const auto c = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
             if ((c & 0xC0) != 0x80)
-                ok = false;
-            else
-                cp = (cp << 6) | (c & 0x3F);
+                break;
+            cp = (cp << 6) | (c & 0x3F);
         }
+        // Overlong forms would smuggle in "/" or NUL; surrogates and values past U+10FFFF
+        // are no characters.
+        constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+        const bool ok = k > extra && cp >= kMin[extra] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
         if (!ok) {
             out += '?';
-            ++i;
+            i += static_cast<size_t>(k);
             continue;
         }
         out += ByteOf(cp);

@@ -125,6 +125,8 @@ DWORD CopyOut(std::string_view value, LPSTR buffer, DWORD size)
 {
     if (!buffer || size == 0)
         return 0;
+    // A NUL in a damaged file ends the value, so the count matches the string the caller sees.
+    value = value.substr(0, value.find('\0'));
     const size_t n = value.size() < size - 1 ? value.size() : size - 1;
     std::memcpy(buffer, value.data(), n);
     buffer[n] = '\0';
@@ -196,7 +198,9 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
         else
             lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(keyAt));
     } else if (value) {
-        if (!lines.empty() && lines.back().end.empty())
+        // An unterminated last line gets its end only when the new line goes after it.
+        const bool atEnd = sectionAt == lines.size() || lastInSection + 1 == lines.size();
+        if (atEnd && !lines.empty() && lines.back().end.empty())
             lines.back().end = eol;
         if (sectionAt == lines.size()) {
             lines.push_back({"[" + std::string(section) + "]", eol});
