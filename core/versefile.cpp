@@ -286,7 +286,8 @@ BOOL WriteVerseFile(FILE* pFile, VerseArray& verses, const DisplayOptions& optio
     SetMinutesText(trailer, strMinutes);
     trailer.alwaysOnTop = options.alwaysOnTop ? 1 : 0;
     bOk = bOk && WriteBytes(pFile, &trailer, TRAILER_SIZE);
-    return bOk ? TRUE : FALSE;
+    // A stream may take bytes into its buffer and report the failed write only in its error flag.
+    return bOk && std::ferror(pFile) == 0 ? TRUE : FALSE;
 }
 
 namespace {
@@ -328,7 +329,13 @@ mode_t NewFileMode()
 
 VerseSave ReplaceVerseFile(const CString& strPath, VerseArray& verses, const DisplayOptions& options)
 {
-    std::string strTarget = NativePath(strPath.str());
+    return ReplaceVerseFileNative(NativePath(strPath.str()), verses, options);
+}
+
+VerseSave ReplaceVerseFileNative(const std::string& strNativePath, VerseArray& verses,
+                                 const DisplayOptions& options)
+{
+    std::string strTarget = strNativePath;
     if (strTarget.empty())
         return VerseSave::CannotOpen;
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "core/verse.h"
 #include "platform/base/cstring.h"
@@ -80,6 +81,9 @@ enum class VerseSave {
 // file's permissions. CannotOpen when the target is not a writable file or its folder takes no
 // new file. A failure leaves the old file byte for byte as it was.
 VerseSave ReplaceVerseFile(const CString& strPath, VerseArray& verses, const DisplayOptions& options);
+// The same for a path the file system takes as it stands (UTF-8, "/"), as a command line gives it.
+VerseSave ReplaceVerseFileNative(const std::string& strNativePath, VerseArray& verses,
+                                 const DisplayOptions& options);
 
 // "Couldn't save <path>" and a line saying that nothing has been changed.
 CString VerseSaveFailedMessage(const CString& strPath);

@@ -1,0 +1,161 @@
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "tests/core/verse_files.h"
+
+namespace {
+
+// An unbuffered stream that takes nBudget bytes and then fails every write, as a full disk does.
+struct FailingSink {
+    std::string written;
+    size_t nBudget;
+};
+
+ssize_t SinkWrite(void* cookie, const char* p, size_t n)
+{
+    auto* sink = static_cast<FailingSink*>(cookie);
+    if (sink->written.size() + n > sink->nBudget)
+        return -1;
+    sink->written.append(p, n);
+    return static_cast<ssize_t>(n);
+}
+
+FilePtr OpenSink(FailingSink& sink)
+{
+    cookie_io_functions_t io{};
+    io.write = SinkWrite;
+    FILE* f = fopencookie(&sink, "wb", io);
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    return FilePtr(f);
+}
+
+void AddExampleVerse(VerseArray& verses)
+{
+    verses.Add({"abc", "de\r\nf"});
+}
+
+TEST(WriteVerseFile, FailedWriteAnywhereIsReported)
+{
+    // 34 bytes in all: header 0-7, index 8-19, texts 20-26, trailer 27-33.
+    const struct {
+        size_t budget;
+        BOOL ok;
+    } cases[] = {{0, FALSE}, {6, FALSE}, {12, FALSE}, {22, FALSE}, {25, FALSE}, {30, FALSE}, {34, TRUE}};
+    for (const auto& c : cases) {
+        FailingSink sink{{}, c.budget};
+        VerseArray verses;
+        AddExampleVerse(verses);
+        {
+            FilePtr f = OpenSink(sink);
+            EXPECT_EQ(WriteVerseFile(f.get(), verses, Options(0, "60", 1)), c.ok) << "budget " << c.budget;
+        }
+        EXPECT_EQ(verses[0].text, "de\r\nf") << "budget " << c.budget;
+        if (c.ok) {
+            EXPECT_EQ(sink.written.size(), 34u);
+        }
+    }
+}
+
+class Save : public ScratchDir {
+public:
+    const std::string kOld = "old verse file contents";
+
+    static DisplayOptions Defaults() { return Options(0, "60", 1); }
+};
+
+TEST_F(Save, FailedSaveLeavesOldFileAsItWas)
+{
+    const std::string path = Put("verses.tum", kOld);
+    chmod(path.c_str(), 0640);
+    VerseArray verses;
+    for (int i = 0; i < 200; ++i)
+        verses.Add({"reference", CString('x', 1000)});
+
+    // Files may grow to 4 KiB only: the new content's writes fail, as on a full disk.
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const VerseSave result = ReplaceVerseFile(path.c_str(), verses, Defaults());
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(result, VerseSave::Failed);
+    EXPECT_EQ(Get(path), kOld);
+    EXPECT_EQ(EntryCount(), 1u);
+    EXPECT_EQ(verses[199].text.GetLength(), 1000);
+    EXPECT_EQ(VerseSaveFailedMessage(path.c_str()), "Couldn't save " + path + "\nNothing has been changed.");
+
+    // The same save without the limit goes through and keeps the file's permissions.
+    ASSERT_EQ(ReplaceVerseFile(path.c_str(), verses, Defaults()), VerseSave::Saved);
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_size, 8 + 200 * (12 + 9 + 1000) + 7);
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(Save, NewFileTakesUmask)
+{
+    const mode_t oldMask = umask(027);
+    VerseArray verses;
+    AddExampleVerse(verses);
+    const VerseSave result = ReplaceVerseFile(PathOf("new.tum").c_str(), verses, Defaults());
+    umask(oldMask);
+    ASSERT_EQ(result, VerseSave::Saved);
+    struct stat st;
+    ASSERT_EQ(stat(PathOf("new.tum").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(Save, ThroughSymbolicLinkReplacesTarget)
+{
+    const std::string target = Put("target.tum", kOld);
+    ASSERT_EQ(symlink(target.c_str(), PathOf("link.tum").c_str()), 0);
+    VerseArray verses;
+    AddExampleVerse(verses);
+    ASSERT_EQ(ReplaceVerseFile(PathOf("link.tum").c_str(), verses, Defaults()), VerseSave::Saved);
+    EXPECT_TRUE(std::filesystem::is_symlink(PathOf("link.tum")));
+    EXPECT_EQ(Get(target).size(), 34u);
+}
+
+TEST_F(Save, UnwritableTargetCannotBeOpened)
+{
+    const struct {
+        const char* name;
+        bool needsNonRoot;  // root may write where permissions say no
+        std::function<std::string(Save&)> prepare;  // returns the path to save to
+    } cases[] = {
+        {"folder", false, [](Save& t) { std::filesystem::create_directory(t.PathOf("dir.tum")); return t.PathOf("dir.tum"); }},
+        {"missing folder", false, [](Save& t) { return t.PathOf("nowhere/new.tum"); }},
+        {"under a file", false, [](Save& t) { t.Put("plain", "x"); return t.PathOf("plain/new.tum"); }},
+        {"read-only file", true, [](Save& t) { const auto p = t.Put("ro.tum", t.kOld); chmod(p.c_str(), 0444); return p; }},
+        {"read-only folder", true, [](Save& t) {
+             std::filesystem::create_directory(t.PathOf("ro"));
+             chmod(t.PathOf("ro").c_str(), 0555);
+             return t.PathOf("ro/new.tum");
+         }},
+    };
+    for (const auto& c : cases) {
+        if (c.needsNonRoot && geteuid() == 0)
+            continue;
+        const std::string path = c.prepare(*this);
+        const std::string before = std::filesystem::is_regular_file(path) ? Get(path) : "";
+        VerseArray verses;
+        AddExampleVerse(verses);
+        EXPECT_EQ(ReplaceVerseFile(path.c_str(), verses, Defaults()), VerseSave::CannotOpen) << c.name;
+        EXPECT_EQ(verses[0].text, "de\r\nf") << c.name;
+        if (std::filesystem::is_regular_file(path))
+            EXPECT_EQ(Get(path), before) << c.name;
+        else
+            EXPECT_FALSE(std::filesystem::exists(path) && !std::filesystem::is_directory(path)) << c.name;
+    }
+}
+
+} // namespace
