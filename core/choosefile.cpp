@@ -1,6 +1,6 @@
 #include "core/versefilehelper.h"
 
-#include "platform/afxdlgs.h"
+#include "platform/filedialog.h"
 #include "platform/base/wincodes.h"
 
 BOOL CVerseFileHelper::ChooseVerseFile(CString& str, BOOL bOpen)

@@ -1,0 +1,171 @@
+// The application object, the services registry, the mouse pre-translation and main().
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <cerrno>
+
+#include "platform/qt/handles.h"
+#include "platform/qt/qtservices.h"
+
+namespace {
+
+CWinApp* g_app = nullptr;
+CString g_appName;
+DesktopServices* g_services = nullptr;
+
+// The executable's base name, known before main() runs.
+CString ExecutableName() { return CString(program_invocation_short_name); }
+
+// Hands every mouse message of a window to PreTranslateMessage of the window and of each window
+// above it, before the widget gets it; a TRUE swallows it.
+class MouseFilter : public QObject {
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        UINT message = 0;
+        QPointF at;
+        WPARAM keys = 0;
+        switch (event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            at = e->position();
+            const Qt::MouseButton b = e->button();
+            const int base = b == Qt::LeftButton ? WM_LBUTTONDOWN : b == Qt::RightButton ? WM_RBUTTONDOWN
+                           : b == Qt::MiddleButton ? WM_MBUTTONDOWN : 0;
+            if (event->type() == QEvent::MouseMove)
+                message = WM_MOUSEMOVE;
+            else if (base == 0)
+                return false;
+            else
+                message = base + (event->type() == QEvent::MouseButtonPress     ? 0
+                                  : event->type() == QEvent::MouseButtonRelease ? 1
+                                                                                : 2);
+            keys = (e->buttons() & Qt::LeftButton ? 0x1 : 0) | (e->buttons() & Qt::RightButton ? 0x2 : 0) |
+                   (e->buttons() & Qt::MiddleButton ? 0x10 : 0);
+            break;
+        }
+        case QEvent::Wheel: {
+            auto* e = static_cast<QWheelEvent*>(event);
+            at = e->position();
+            message = WM_MOUSEWHEEL;
+            keys = static_cast<WPARAM>(static_cast<WORD>(e->angleDelta().y())) << 16;
+            break;
+        }
+        default:
+            return false;
+        }
+        if (!target->isWidgetType())
+            return false;
+        HWND h = platform::NearestHandle(target);
+        if (!h)
+            return false;
+        // Coordinates are the window's own client coordinates.
+        QWidget* hw = platform::WidgetOf(h);
+        const QPoint p = static_cast<QWidget*>(target)->mapTo(hw->window(), at.toPoint()) - hw->mapTo(hw->window(), QPoint(0, 0));
+        MSG msg{h, message, keys, static_cast<LPARAM>(MAKELONG(static_cast<WORD>(p.x()), static_cast<WORD>(p.y()))), 0, {}};
+        const QPoint g = hw->mapToGlobal(p);
+        msg.pt = POINT{g.x(), g.y()};
+        for (HWND w = h; w; w = w->parent) {
+            if (w->wnd && w->wnd->PreTranslateMessage(&msg))
+                return true;
+            if (!platform::IsLive(h))
+                return true;  // the message closed its window
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+DesktopServices& Services()
+{
+    if (!g_services) {
+        static QtDesktopServices qt;
+        g_services = &qt;
+    }
+    return *g_services;
+}
+
+DesktopServices* SetServices(DesktopServices* services)
+{
+    DesktopServices* previous = g_services;
+    g_services = services;
+    return previous;
+}
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWinApp::CWinApp(LPCSTR appName) : m_strAppName(appName ? CString(appName) : ExecutableName())
+{
+    m_pszAppName = m_strAppName.c_str();
+    g_app = this;
+    if (g_appName.IsEmpty())
+        g_appName = m_strAppName;
+}
+
+CWinApp::~CWinApp()
+{
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return FALSE; }
+
+void CWinApp::OnHelp()
+{
+    // Help lives in the program's own help page, which its windows open themselves.
+}
+
+CWinApp* AfxGetApp() { return g_app; }
+
+const char* AfxGetAppName()
+{
+    if (g_appName.IsEmpty())
+        g_appName = ExecutableName();
+    return g_appName.c_str();
+}
+
+void AfxSetAppName(LPCSTR name)
+{
+    g_appName = name;
+    if (g_app) {
+        g_app->m_pszAppName = g_appName.c_str();
+    }
+}
+
+BOOL AfxEnableControlContainer() { return TRUE; }
+
+int AfxMessageBox(LPCSTR text, UINT type)
+{
+    HWND owner = g_app && g_app->m_pMainWnd ? g_app->m_pMainWnd->m_hWnd : nullptr;
+    return Services().MessageBox(owner, text ? text : "", AfxGetAppName(), type);
+}
+
+void InstallMousePreTranslation()
+{
+    static MouseFilter filter;
+    static bool installed = false;
+    if (!installed && qApp) {
+        qApp->installEventFilter(&filter);
+        installed = true;
+    }
+}
+
+int AfxWinMain(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // Windows come and go modally; the program ends when its main window's run ends, never
+    // because the last window closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+    InstallMousePreTranslation();
+    CWinApp* winApp = AfxGetApp();
+    if (!winApp)
+        return 1;
+    winApp->InitInstance();
+    return 0;
+}

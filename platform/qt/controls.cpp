@@ -1,0 +1,472 @@
+// The control window classes: buttons, edits, statics and list boxes on Qt widgets.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+#include <climits>
+
+#include "platform/qt/handles.h"
+#include "platform/qt/ownerdraw.h"
+
+namespace platform {
+
+namespace {
+
+// Handling every window class shares: its text.
+LRESULT TextProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam, CString& text)
+{
+    switch (message) {
+    case WM_SETTEXT:
+        text = reinterpret_cast<const char*>(lParam);
+        return TRUE;
+    case WM_GETTEXT: {
+        if (wParam == 0)
+            return 0;
+        const int n = std::min<int>(text.GetLength(), static_cast<int>(wParam) - 1);
+        std::memcpy(reinterpret_cast<char*>(lParam), text.c_str(), static_cast<size_t>(n));
+        reinterpret_cast<char*>(lParam)[n] = '\0';
+        return n;
+    }
+    case WM_GETTEXTLENGTH:
+        return text.GetLength();
+    default:
+        (void)h;
+        return 0;
+    }
+}
+
+bool IsTextMessage(UINT message)
+{
+    return message == WM_SETTEXT || message == WM_GETTEXT || message == WM_GETTEXTLENGTH;
+}
+
+struct ButtonHandle : HWND__ {
+    ButtonHandle() : HWND__(WindowKind::Button) {}
+
+    UINT Type() const { return style & BS_TYPEMASK; }
+    QAbstractButton* Button() const { return qobject_cast<QAbstractButton*>(widget.data()); }
+
+    LRESULT ClassProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (IsTextMessage(message)) {
+            CString text = FromQt(widget ? (qobject_cast<QGroupBox*>(widget) ? qobject_cast<QGroupBox*>(widget)->title()
+                                                                             : Button() ? Button()->text() : QString())
+                                         : QString());
+            const LRESULT r = TextProc(this, message, wParam, lParam, text);
+            if (message == WM_SETTEXT) {
+                m_caption = text;
+                if (auto* group = qobject_cast<QGroupBox*>(widget))
+                    group->setTitle(ToQt(text));
+                else if (Button() && Type() != BS_OWNERDRAW)
+                    Button()->setText(ToQt(text));
+            }
+            if (message != WM_SETTEXT && Type() == BS_OWNERDRAW)
+                return TextProc(this, message, wParam, lParam, m_caption);
+            return r;
+        }
+        switch (message) {
+        case BM_GETCHECK:
+            return Button() && Button()->isCheckable() && Button()->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+        case BM_SETCHECK:
+            if (Button() && Button()->isCheckable()) {
+                // An exclusive group refuses to uncheck its checked button; step outside it.
+                QButtonGroup* group = Button()->group();
+                if (group && wParam == BST_UNCHECKED)
+                    group->setExclusive(false);
+                Button()->setChecked(wParam == BST_CHECKED);
+                if (group && wParam == BST_UNCHECKED)
+                    group->setExclusive(true);
+            }
+            return 0;
+        case BM_GETSTATE: {
+            LRESULT state = 0;
+            if (Button() && Button()->isDown())
+                state |= BST_PUSHED;
+            if (Button() && Button()->isCheckable() && Button()->isChecked())
+                state |= BST_CHECKED;
+            if (widget && widget->hasFocus())
+                state |= BST_FOCUS;
+            return state;
+        }
+        default:
+            return 0;
+        }
+    }
+
+    CString m_caption;  // an owner-drawn button shows no caption but keeps it
+};
+
+// A multi-line edit without ES_WANTRETURN leaves Enter to the dialog, as a dialog expects.
+class MultiLineEdit : public QPlainTextEdit {
+public:
+    explicit MultiLineEdit(QWidget* parent, bool wantReturn) : QPlainTextEdit(parent), m_wantReturn(wantReturn) {}
+    int limit = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (enter && !m_wantReturn && !(e->modifiers() & Qt::ControlModifier)) {
+            e->ignore();
+            return;
+        }
+        if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
+            e->ignore();  // Tab moves the focus, as in any dialog
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(e);
+    }
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
+private:
+    bool m_wantReturn;
+};
+
+struct EditHandle : HWND__ {
+    EditHandle() : HWND__(WindowKind::Edit) {}
+
+    bool MultiLine() const { return (style & ES_MULTILINE) != 0; }
+    QLineEdit* Line() const { return qobject_cast<QLineEdit*>(widget.data()); }
+    MultiLineEdit* Multi() const { return dynamic_cast<MultiLineEdit*>(widget.data()); }
+
+    CString Text() const
+    {
+        if (Line())
+            return FromQt(Line()->text());
+        CString text = Multi() ? FromQt(Multi()->toPlainText()) : CString();
+        text.Replace("\n", "\r\n");
+        return text;
+    }
+
+    void SetText(CString text)
+    {
+        const bool was = m_programChange;
+        m_programChange = true;
+        if (Line()) {
+            Line()->setText(ToQt(text));
+        } else if (Multi()) {
+            text.Replace("\r\n", "\n");
+            Multi()->setPlainText(ToQt(text));
+        }
+        m_programChange = was;
+    }
+
+    LRESULT ClassProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (IsTextMessage(message)) {
+            CString text = Text();
+            const LRESULT r = TextProc(this, message, wParam, lParam, text);
+            if (message == WM_SETTEXT)
+                SetText(text);
+            return r;
+        }
+        switch (message) {
+        case EM_GETMODIFY:
+            return modified ? TRUE : FALSE;
+        case EM_SETMODIFY:
+            modified = wParam != 0;
+            return 0;
+        case EM_LIMITTEXT: {
+            const int limit = wParam == 0 || wParam > INT_MAX ? 0 : static_cast<int>(wParam);
+            if (Line())
+                Line()->setMaxLength(limit == 0 ? 32767 : limit);
+            else if (Multi())
+                Multi()->limit = limit;
+            return 0;
+        }
+        case EM_SETSEL: {
+            const int start = static_cast<int>(wParam);
+            const int end = static_cast<int>(lParam);
+            if (Line()) {
+                if (start < 0)
+                    Line()->deselect();
+                else
+                    Line()->setSelection(start, (end < 0 ? Line()->text().size() : end) - start);
+            } else if (Multi()) {
+                QTextCursor c = Multi()->textCursor();
+                const int len = Multi()->toPlainText().size();
+                c.setPosition(std::clamp(start, 0, len));
+                c.setPosition(end < 0 ? len : std::clamp(end, 0, len), QTextCursor::KeepAnchor);
+                Multi()->setTextCursor(c);
+            }
+            return 0;
+        }
+        case EM_SETREADONLY:
+            if (Line())
+                Line()->setReadOnly(wParam != 0);
+            else if (Multi())
+                Multi()->setReadOnly(wParam != 0);
+            return TRUE;
+        default:
+            return 0;
+        }
+    }
+
+    // The user changed the text.
+    void UserEdited()
+    {
+        if (m_programChange)
+            return;
+        modified = true;
+        if (Multi() && Multi()->limit > 0 && Multi()->toPlainText().size() > Multi()->limit) {
+            m_programChange = true;
+            QTextCursor c = Multi()->textCursor();
+            Multi()->setPlainText(Multi()->toPlainText().left(Multi()->limit));
+            c.movePosition(QTextCursor::End);
+            Multi()->setTextCursor(c);
+            m_programChange = false;
+        }
+    }
+
+    bool modified = false;
+    bool m_programChange = false;
+};
+
+struct StaticHandle : HWND__ {
+    StaticHandle() : HWND__(WindowKind::Static) {}
+    QLabel* Label() const { return qobject_cast<QLabel*>(widget.data()); }
+
+    LRESULT ClassProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (!IsTextMessage(message))
+            return 0;
+        CString text = Label() ? FromQt(Label()->text()) : CString();
+        const LRESULT r = TextProc(this, message, wParam, lParam, text);
+        if (message == WM_SETTEXT && Label() && (style & 0xF) != SS_ICON)
+            Label()->setText(ToQt(text));
+        return r;
+    }
+};
+
+struct ListBoxHandle : HWND__ {
+    ListBoxHandle() : HWND__(WindowKind::ListBox) {}
+    QListWidget* List() const { return qobject_cast<QListWidget*>(widget.data()); }
+    bool Multiple() const { return (style & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0; }
+
+    LRESULT ClassProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        QListWidget* list = List();
+        if (!list)
+            return LB_ERR;
+        const int count = list->count();
+        const int index = static_cast<int>(wParam);
+        const QSignalBlocker quiet(list);  // the program's changes are not the user's
+        switch (message) {
+        case LB_ADDSTRING:
+            list->addItem(ToQt(reinterpret_cast<const char*>(lParam)));
+            return count;
+        case LB_INSERTSTRING: {
+            const int at = index < 0 || index > count ? count : index;
+            list->insertItem(at, ToQt(reinterpret_cast<const char*>(lParam)));
+            return at;
+        }
+        case LB_DELETESTRING:
+            if (index < 0 || index >= count)
+                return LB_ERR;
+            delete list->takeItem(index);
+            return count - 1;
+        case LB_RESETCONTENT:
+            list->clear();
+            return 0;
+        case LB_GETCOUNT:
+            return count;
+        case LB_GETCURSEL:
+            if (Multiple())
+                return list->currentRow() < 0 ? LB_ERR : list->currentRow();
+            return list->selectedItems().isEmpty() ? LB_ERR : list->row(list->selectedItems().first());
+        case LB_SETCURSEL:
+            if (Multiple())
+                return LB_ERR;
+            list->clearSelection();
+            if (index < 0 || index >= count) {
+                list->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+                return index == -1 ? LB_ERR : LB_ERR;
+            }
+            list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+            list->scrollToItem(list->item(index));
+            return index;
+        case LB_GETSEL:
+            if (index < 0 || index >= count)
+                return LB_ERR;
+            return list->item(index)->isSelected() ? 1 : 0;
+        case LB_SETSEL: {
+            if (!Multiple())
+                return LB_ERR;
+            const int which = static_cast<int>(lParam);
+            if (which == -1) {
+                for (int i = 0; i < count; ++i)
+                    list->item(i)->setSelected(wParam != 0);
+                return 0;
+            }
+            if (which < 0 || which >= count)
+                return LB_ERR;
+            list->item(which)->setSelected(wParam != 0);
+            return 0;
+        }
+        case LB_GETSELCOUNT: {
+            if (!Multiple())
+                return LB_ERR;
+            int n = 0;
+            for (int i = 0; i < count; ++i)
+                n += list->item(i)->isSelected() ? 1 : 0;
+            return n;
+        }
+        case LB_GETSELITEMS: {
+            if (!Multiple())
+                return LB_ERR;
+            int* out = reinterpret_cast<int*>(lParam);
+            int n = 0;
+            for (int i = 0; i < count && n < index; ++i) {
+                if (list->item(i)->isSelected())
+                    out[n++] = i;
+            }
+            return n;
+        }
+        case LB_GETTEXTLEN:
+            if (index < 0 || index >= count)
+                return LB_ERR;
+            return FromQt(list->item(index)->text()).GetLength();
+        case LB_GETTEXT: {
+            if (index < 0 || index >= count)
+                return LB_ERR;
+            const CString text = FromQt(list->item(index)->text());
+            std::memcpy(reinterpret_cast<char*>(lParam), text.c_str(), static_cast<size_t>(text.GetLength()) + 1);
+            return text.GetLength();
+        }
+        default:
+            return 0;
+        }
+    }
+};
+
+// Radio buttons are exclusive within their group: from a WS_GROUP button up to the next one.
+QButtonGroup* GroupFor(HWND dialog, QWidget* client, const ControlTemplate& ctl)
+{
+    const QString key = QStringLiteral("tumo.radiogroup");
+    auto* group = client->property(key.toUtf8()).value<QButtonGroup*>();
+    if (!group || (ctl.style & WS_GROUP)) {
+        group = new QButtonGroup(client);
+        client->setProperty(key.toUtf8(), QVariant::fromValue(group));
+    }
+    (void)dialog;
+    return group;
+}
+
+} // namespace
+
+HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, double unitX, double unitY)
+{
+    HWND h = nullptr;
+    QWidget* w = nullptr;
+    switch (ctl.kind) {
+    case ControlClass::Button: {
+        auto* b = new ButtonHandle;
+        h = b;
+        const UINT type = ctl.style & BS_TYPEMASK;
+        if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) {
+            w = new QCheckBox(ToQt(ctl.text), client);
+        } else if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
+            auto* r = new QRadioButton(ToQt(ctl.text), client);
+            GroupFor(dialog, client, ctl)->addButton(r);
+            w = r;
+        } else if (type == BS_GROUPBOX) {
+            w = new QGroupBox(ToQt(ctl.text), client);
+        } else if (type == BS_OWNERDRAW) {
+            w = new OwnerDrawButton(client);
+            b->m_caption = ctl.text;
+            w->setAccessibleName(ToQt(ctl.text));
+        } else {
+            w = new QPushButton(ToQt(ctl.text), client);
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            QObject::connect(button, &QAbstractButton::clicked, button, [h] { NotifyParent(h, BN_CLICKED); });
+            if (type != BS_OWNERDRAW)
+                button->setFocusPolicy((ctl.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+        break;
+    }
+    case ControlClass::Edit: {
+        auto* e = new EditHandle;
+        h = e;
+        if (ctl.style & ES_MULTILINE) {
+            auto* m = new MultiLineEdit(client, (ctl.style & ES_WANTRETURN) != 0);
+            m->setReadOnly(ctl.style & ES_READONLY);
+            m->setLineWrapMode((ctl.style & WS_HSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+            m->setVerticalScrollBarPolicy((ctl.style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+            m->setTabChangesFocus(true);
+            QObject::connect(m, &QPlainTextEdit::textChanged, m, [e, h] {
+                e->UserEdited();
+                NotifyParent(h, EN_CHANGE);
+            });
+            w = m;
+        } else {
+            auto* l = new QLineEdit(ToQt(ctl.text), client);
+            l->setReadOnly(ctl.style & ES_READONLY);
+            l->setFrame((ctl.style & WS_BORDER) != 0);
+            if (ctl.style & ES_NUMBER)
+                l->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), l));
+            if (ctl.style & ES_CENTER)
+                l->setAlignment(Qt::AlignHCenter);
+            QObject::connect(l, &QLineEdit::textEdited, l, [e] { e->modified = true; });
+            QObject::connect(l, &QLineEdit::textChanged, l, [h] { NotifyParent(h, EN_CHANGE); });
+            w = l;
+        }
+        w->setFocusPolicy((ctl.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+        break;
+    }
+    case ControlClass::Static: {
+        h = new StaticHandle;
+        auto* label = new QLabel(client);
+        label->setTextFormat(Qt::PlainText);  // verse texts are shown as they are, never as markup
+        if ((ctl.style & 0xF) == SS_ICON) {
+            const QIcon icon = IconOf(LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCE(ctl.iconId)));
+            label->setPixmap(icon.pixmap(32, 32));
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        } else {
+            label->setText(ToQt(ctl.text));
+            label->setWordWrap(true);
+            const UINT align = ctl.style & 0xF;
+            label->setAlignment((align == SS_CENTER ? Qt::AlignHCenter : align == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
+                                Qt::AlignTop);
+        }
+        w = label;
+        break;
+    }
+    case ControlClass::ListBox: {
+        h = new ListBoxHandle;
+        auto* list = new QListWidget(client);
+        list->setSelectionMode((ctl.style & LBS_EXTENDEDSEL)   ? QAbstractItemView::ExtendedSelection
+                               : (ctl.style & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
+                                                               : QAbstractItemView::SingleSelection);
+        list->setUniformItemSizes(true);
+        QObject::connect(list, &QListWidget::itemSelectionChanged, list, [h] { NotifyParent(h, LBN_SELCHANGE); });
+        QObject::connect(list, &QListWidget::itemDoubleClicked, list, [h] { NotifyParent(h, LBN_DBLCLK); });
+        list->setFocusPolicy((ctl.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+        w = list;
+        break;
+    }
+    }
+    h->id = ctl.id == IDC_STATIC ? 0xFFFF : ctl.id;
+    h->style = ctl.style;
+    h->parent = dialog;
+    dialog->children.push_back(h);
+    w->setGeometry(static_cast<int>(ctl.x * unitX + 0.5), static_cast<int>(ctl.y * unitY + 0.5),
+                   static_cast<int>(ctl.cx * unitX + 0.5), static_cast<int>(ctl.cy * unitY + 0.5));
+    if (ctl.style & WS_DISABLED)
+        w->setEnabled(false);
+    w->setVisible((ctl.style & WS_VISIBLE) != 0);
+    RegisterHandle(h, w);
+    return h;
+}
+
+} // namespace platform

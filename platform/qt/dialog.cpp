@@ -1,0 +1,363 @@
+// Dialog windows built from templates, and the modal loop.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/qt/handles.h"
+#include "platform/qt/ownerdraw.h"
+#include "platform/services.h"
+
+using platform::IsLive;
+using platform::ToQt;
+using platform::WidgetOf;
+
+namespace {
+
+struct DialogHandle : HWND__ {
+    DialogHandle() : HWND__(WindowKind::Dialog) {}
+
+    LRESULT ClassProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case WM_SETTEXT:
+            if (widget)
+                widget->setWindowTitle(ToQt(reinterpret_cast<const char*>(lParam)));
+            return TRUE;
+        case WM_GETTEXT: {
+            const CString text = widget ? platform::FromQt(widget->windowTitle()) : CString();
+            if (wParam == 0)
+                return 0;
+            const int n = std::min<int>(text.GetLength(), static_cast<int>(wParam) - 1);
+            std::memcpy(reinterpret_cast<char*>(lParam), text.c_str(), static_cast<size_t>(n));
+            reinterpret_cast<char*>(lParam)[n] = '\0';
+            return n;
+        }
+        case WM_GETTEXTLENGTH:
+            return widget ? platform::FromQt(widget->windowTitle()).GetLength() : 0;
+        case WM_SETICON: {
+            HICON old = wParam == ICON_BIG ? bigIcon : smallIcon;
+            (wParam == ICON_BIG ? bigIcon : smallIcon) = reinterpret_cast<HICON>(lParam);
+            if (widget && bigIcon)
+                widget->setWindowIcon(platform::IconOf(bigIcon));
+            return reinterpret_cast<LRESULT>(old);
+        }
+        default:
+            return 0;
+        }
+    }
+
+    HICON bigIcon = nullptr;
+    HICON smallIcon = nullptr;
+    int defaultId = IDOK;
+};
+
+// The top-level widget of a dialog: Enter, Esc and the close box become commands, painting
+// becomes WM_PAINT.
+class DialogWidget : public QWidget {
+public:
+    DialogWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        HWND h = platform::HandleOf(this);
+        if (!h) {
+            QWidget::keyPressEvent(e);
+            return;
+        }
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+            SendMessage(h, WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED), 0);
+            return;
+        }
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            // The focused push button, else the default one.
+            int id = static_cast<DialogHandle*>(h)->defaultId;
+            HWND focus = platform::NearestHandle(QApplication::focusWidget());
+            if (focus && focus->parent == h && focus->kind == WindowKind::Button &&
+                ((focus->style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON || (focus->style & BS_TYPEMASK) == BS_OWNERDRAW))
+                id = focus->id;
+            HWND button = GetDlgItem(h, id);
+            if (!button || (WidgetOf(button) && WidgetOf(button)->isEnabled()))
+                SendMessage(h, WM_COMMAND, MAKELONG(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    }
+
+    void closeEvent(QCloseEvent* e) override
+    {
+        e->ignore();
+        if (HWND h = platform::HandleOf(this))
+            SendMessage(h, WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED), 0);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        if (HWND h = platform::HandleOf(this))
+            SendMessage(h, WM_PAINT);
+    }
+};
+
+void BuildMenuBar(QMenuBar* bar, HWND dialog, const MenuTemplate& menu)
+{
+    for (std::size_t i = 0; i < menu.itemCount; ++i) {
+        const MenuItemTemplate& top = menu.items[i];
+        QMenu* popup = bar->addMenu(ToQt(top.text));
+        for (std::size_t k = 0; k < top.popupCount; ++k) {
+            const MenuItemTemplate& item = top.popup[k];
+            if (!item.text) {
+                popup->addSeparator();
+                continue;
+            }
+            const UINT id = item.id;
+            QObject::connect(popup->addAction(ToQt(item.text)), &QAction::triggered, popup,
+                             [dialog, id] { PostMessage(dialog, WM_COMMAND, MAKELONG(static_cast<WORD>(id), 0), 0); });
+        }
+    }
+}
+
+} // namespace
+
+namespace platform {
+
+QFont TemplateFont(const char* name, int pointSize)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSize(pointSize > 0 ? pointSize : 8);
+    if (name && std::string_view(name) == "System")
+        font.setBold(true);
+    return font;
+}
+
+void DialogUnits(const QFont& font, double& unitX, double& unitY)
+{
+    const QFontMetricsF metrics(font);
+    double sum = 0;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        sum += metrics.horizontalAdvance(QChar(c)) + metrics.horizontalAdvance(QChar(c + 32));
+    unitX = sum / 52.0 / 4.0;
+    unitY = metrics.height() / 8.0;
+}
+
+HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner)
+{
+    auto* h = new DialogHandle;
+    h->id = static_cast<int>(tmpl.id);
+    h->style = tmpl.style;
+    h->exStyle = tmpl.exStyle;
+    h->owner = owner;
+
+    // An application window stands alone on the taskbar; others sit over their owner.
+    const bool appWindow = (tmpl.exStyle & WS_EX_APPWINDOW) || !WidgetOf(owner);
+    Qt::WindowFlags flags = appWindow ? Qt::Window : Qt::Dialog;
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (tmpl.style & WS_SYSMENU)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (tmpl.style & WS_MINIMIZEBOX)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (tmpl.exStyle & WS_EX_TOPMOST)
+        flags |= Qt::WindowStaysOnTopHint;
+    auto* w = new DialogWidget(appWindow ? nullptr : WidgetOf(owner), flags);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->setWindowTitle(ToQt(tmpl.caption));
+    w->setWindowModality(Qt::ApplicationModal);
+
+    const QFont font = TemplateFont(tmpl.fontName, tmpl.pointSize);
+    w->setFont(font);
+    double unitX = 0, unitY = 0;
+    DialogUnits(font, unitX, unitY);
+    const QSize clientSize(static_cast<int>(tmpl.cx * unitX + 0.5), static_cast<int>(tmpl.cy * unitY + 0.5));
+
+    // The menu bar sits above the client area, which keeps the template's size.
+    auto* layout = new QVBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    int menuHeight = 0;
+    if (tmpl.menuId) {
+        if (const MenuTemplate* menu = AfxFindMenu(tmpl.menuId)) {
+            auto* bar = new QMenuBar(w);
+            bar->setNativeMenuBar(false);
+            BuildMenuBar(bar, h, *menu);
+            layout->setMenuBar(bar);
+            menuHeight = bar->sizeHint().height();
+        }
+    }
+    auto* client = new QWidget(w);
+    client->setFixedSize(clientSize);
+    layout->addWidget(client);
+    w->setFixedSize(clientSize.width(), clientSize.height() + menuHeight);
+
+    RegisterHandle(h, w);
+    for (std::size_t i = 0; i < tmpl.controlCount; ++i) {
+        const ControlTemplate& ctl = tmpl.controls[i];
+        CreateControl(h, client, ctl, unitX, unitY);
+        if ((ctl.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && ctl.kind == ControlClass::Button)
+            h->defaultId = ctl.id;
+    }
+    return h;
+}
+
+} // namespace platform
+
+// ---- CDialog ----
+
+namespace {
+// One entry per running modal loop, innermost last.
+struct ModalState {
+    CDialog* dialog;
+    QEventLoop* loop;
+    int result;
+    bool ended;
+};
+std::vector<ModalState*>& ModalStack()
+{
+    static std::vector<ModalState*> stack;
+    return stack;
+}
+} // namespace
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+END_MESSAGE_MAP()
+
+CDialog::CDialog(UINT idTemplate, CWnd* parent) : m_nIDTemplate(idTemplate), m_pParentWnd(parent) {}
+
+CDialog::~CDialog()
+{
+    if (IsLive(m_hWnd))
+        platform::DestroyHandle(m_hWnd);
+}
+
+INT_PTR CDialog::DoModal()
+{
+    const DialogTemplate* tmpl = AfxFindDialog(m_nIDTemplate);
+    if (!tmpl)
+        return -1;
+    // A dialog without a parent is owned by the application's main window.
+    CWnd* ownerWnd = m_pParentWnd;
+    if (!ownerWnd && AfxGetApp() && AfxGetApp()->m_pMainWnd != this)
+        ownerWnd = AfxGetApp()->m_pMainWnd;
+    HWND owner = ownerWnd && IsLive(ownerWnd->m_hWnd) ? ownerWnd->m_hWnd : nullptr;
+
+    HWND h = platform::CreateDialogWindow(*tmpl, owner);
+    Attach(h);
+    QWidget* w = WidgetOf(h);
+
+    QEventLoop loop;
+    ModalState state{this, &loop, IDCANCEL, false};
+    ModalStack().push_back(&state);
+
+    QWidget* ownerWidget = WidgetOf(owner);
+    const bool ownerWasEnabled = ownerWidget && ownerWidget->isEnabled();
+    if (ownerWidget)
+        ownerWidget->setEnabled(false);
+
+    const LRESULT focusDefault = SendMessage(WM_INITDIALOG);
+    if (!state.ended && IsLive(h)) {
+        // A modal dialog is shown whatever its template says; centred unless it placed itself.
+        if (!w->testAttribute(Qt::WA_Moved))
+            CenterWindow();
+        w->show();
+        w->raise();
+        w->activateWindow();
+        if (focusDefault) {
+            // The first control that takes the focus from the keyboard.
+            for (HWND child : h->children) {
+                QWidget* cw = WidgetOf(child);
+                if (cw && (child->style & WS_TABSTOP) && cw->isEnabled() && cw->isVisibleTo(w)) {
+                    cw->setFocus(Qt::TabFocusReason);
+                    break;
+                }
+            }
+        }
+        Services().DialogOpened(h);
+        if (!state.ended)
+            loop.exec();
+    }
+
+    ModalStack().erase(std::find(ModalStack().begin(), ModalStack().end(), &state));
+    if (ownerWidget && IsLive(owner)) {
+        ownerWidget->setEnabled(ownerWasEnabled);
+        if (ownerWidget->isVisible())
+            ownerWidget->activateWindow();
+    }
+    platform::DestroyHandle(h);
+    m_hWnd = nullptr;
+    return state.result;
+}
+
+void CDialog::EndDialog(int result)
+{
+    for (ModalState* state : ModalStack()) {
+        if (state->dialog == this) {
+            state->result = result;
+            state->ended = true;
+            if (QWidget* w = WidgetOf(m_hWnd))
+                w->hide();
+            state->loop->quit();
+            return;
+        }
+    }
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::GotoDlgCtrl(CWnd* control)
+{
+    if (control)
+        control->SetFocus();
+}
+
+void CDialog::NextDlgCtrl() const
+{
+    if (QWidget* w = WidgetOf(m_hWnd)) {
+        if (QWidget* focus = w->focusWidget())
+            focus->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+    }
+}
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnInitDialog();
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED || lParam == 0) {
+            if (LOWORD(wParam) == IDOK) {
+                OnOK();
+                return 0;
+            }
+            if (LOWORD(wParam) == IDCANCEL) {
+                OnCancel();
+                return 0;
+            }
+        }
+        // A command no window took goes to the application object.
+        if (CWinApp* app = AfxGetApp(); app && lParam == 0) {
+            LRESULT ignored = 0;
+            app->DispatchFromMap(message, wParam, lParam, &ignored);
+        }
+        return 0;
+    default:
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+}

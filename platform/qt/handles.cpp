@@ -1,0 +1,85 @@
+#include "platform/qt/handles.h"
+
+#include <QIcon>
+#include <QSet>
+
+#include "platform/base/codepage.h"
+#include "platform/services.h"
+
+namespace platform {
+
+namespace {
+const char* const kHandleProperty = "tumo.hwnd";
+
+QSet<HWND>& Live()
+{
+    static QSet<HWND> live;
+    return live;
+}
+} // namespace
+
+void RegisterHandle(HWND hWnd, QWidget* widget)
+{
+    hWnd->widget = widget;
+    widget->setProperty(kHandleProperty, QVariant::fromValue(static_cast<void*>(hWnd)));
+    Live().insert(hWnd);
+}
+
+void DestroyHandle(HWND hWnd)
+{
+    if (!hWnd || !Live().contains(hWnd))
+        return;
+    Services().WindowDestroyed(hWnd);
+    for (HWND child : std::vector<HWND>(hWnd->children))
+        DestroyHandle(child);
+    Live().remove(hWnd);
+    if (hWnd->parent) {
+        auto& siblings = hWnd->parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), hWnd), siblings.end());
+    }
+    if (hWnd->wnd)
+        hWnd->wnd->m_hWnd = nullptr;
+    if (hWnd->widget) {
+        hWnd->widget->setProperty(kHandleProperty, QVariant());
+        if (!hWnd->parent)
+            delete hWnd->widget.data();  // children go with their top-level widget
+    }
+    delete hWnd;
+}
+
+bool IsLive(HWND hWnd) { return hWnd && Live().contains(hWnd); }
+
+HWND HandleOf(const QObject* widget)
+{
+    if (!widget)
+        return nullptr;
+    auto* h = static_cast<HWND>(widget->property(kHandleProperty).value<void*>());
+    return IsLive(h) ? h : nullptr;
+}
+
+HWND NearestHandle(QObject* widget)
+{
+    for (QObject* w = widget; w; w = w->parent()) {
+        if (HWND h = HandleOf(w))
+            return h;
+    }
+    return nullptr;
+}
+
+QWidget* WidgetOf(HWND hWnd) { return IsLive(hWnd) ? hWnd->widget.data() : nullptr; }
+
+QString ToQt(const char* text) { return QString::fromStdString(Cp1252ToUtf8(text ? text : "")); }
+QString ToQt(const CString& text) { return QString::fromStdString(Cp1252ToUtf8(text.str())); }
+CString FromQt(const QString& text) { return CString(Utf8ToCp1252(text.toStdString())); }
+
+void NotifyParent(HWND control, UINT code)
+{
+    if (!IsLive(control) || !control->parent)
+        return;
+    ::SendMessage(control->parent, WM_COMMAND, MAKELONG(static_cast<WORD>(control->id), static_cast<WORD>(code)),
+                  reinterpret_cast<LPARAM>(control));
+}
+
+} // namespace platform
+
+LRESULT HWND__::ClassProc(UINT, WPARAM, LPARAM) { return 0; }

@@ -1,0 +1,66 @@
+// Inside the platform: what a window handle is. A handle owns its widget's place in the window
+// tree and implements the window class's default message handling.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+#include "platform/window.h"
+
+enum class WindowKind { Dialog, Button, Edit, Static, ListBox, ToolTip, Other };
+
+struct HWND__ {
+    explicit HWND__(WindowKind k) : kind(k) {}
+    virtual ~HWND__() = default;
+
+    // The window class's own handling of a message that no message map took.
+    virtual LRESULT ClassProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    WindowKind kind;
+    QPointer<QWidget> widget;
+    HWND__* parent = nullptr;  // null for top-level windows
+    HWND__* owner = nullptr;   // top-level windows: the window that owns it
+    std::vector<HWND__*> children;  // in creation (template) order
+    int id = 0;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    CWnd* wnd = nullptr;             // the object the program attached, if any
+    std::unique_ptr<CWnd> wrapper;   // FromHandle's object when nothing is attached
+};
+
+namespace platform {
+
+// Registers a new handle for `widget`; the widget's property points back at it.
+void RegisterHandle(HWND hWnd, QWidget* widget);
+// Destroys the handle, its children and their widgets.
+void DestroyHandle(HWND hWnd);
+bool IsLive(HWND hWnd);
+HWND HandleOf(const QObject* widget);
+// The nearest handle at or above `widget` in the widget tree.
+HWND NearestHandle(QObject* widget);
+QWidget* WidgetOf(HWND hWnd);
+
+// Text across the toolkit boundary.
+QString ToQt(const char* text);
+QString ToQt(const CString& text);
+CString FromQt(const QString& text);
+
+// Sends WM_COMMAND with the control's number and notification code to its parent.
+void NotifyParent(HWND control, UINT code);
+
+// Creates the top-level window of a dialog template with all its controls. `owner` may be null.
+HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner);
+// Creates one control of a template inside `dialog`, in the given font's dialog units.
+HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, double unitX, double unitY);
+
+// Pixel size of a dialog unit for a template font.
+void DialogUnits(const QFont& font, double& unitX, double& unitY);
+QFont TemplateFont(const char* name, int pointSize);
+
+// The QIcon behind an icon handle.
+class QIcon IconOf(HICON icon);
+
+} // namespace platform

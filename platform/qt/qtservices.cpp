@@ -1,0 +1,220 @@
+#include "platform/qt/qtservices.h"
+
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QUrl>
+
+#include <climits>
+
+#include "platform/base/codepage.h"
+#include "platform/qt/handles.h"
+
+using platform::FromQt;
+using platform::ToQt;
+using platform::WidgetOf;
+
+QtDesktopServices::QtDesktopServices() = default;
+QtDesktopServices::~QtDesktopServices() = default;
+
+int QtDesktopServices::MessageBox(HWND owner, const CString& text, const CString& caption, UINT type)
+{
+    QMessageBox box(WidgetOf(owner));
+    box.setWindowTitle(ToQt(caption));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(ToQt(text));
+    switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    struct Choice {
+        QMessageBox::StandardButton button;
+        int id;
+    };
+    std::vector<Choice> choices;
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_ABORTRETRYIGNORE:
+        choices = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+        break;
+    case MB_YESNOCANCEL: choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_YESNO: choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+    case MB_RETRYCANCEL: choices = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    default: choices = {{QMessageBox::Ok, IDOK}}; break;
+    }
+    QMessageBox::StandardButtons buttons;
+    for (const Choice& c : choices)
+        buttons |= c.button;
+    box.setStandardButtons(buttons);
+    box.setDefaultButton(choices.front().button);
+    // Esc answers Cancel where there is one, else the only button; Yes/No boxes need an answer.
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const Choice& c : choices) {
+        if (c.button == clicked)
+            return c.id;
+    }
+    return (type & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
+}
+
+std::optional<CString> QtDesktopServices::FileDialog(HWND owner, const FileDialogRequest& request)
+{
+    QFileDialog dialog(WidgetOf(owner));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    // An Open dialog takes a name that does not exist; opening it then fails with a message.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & OFN_OVERWRITEPROMPT));
+    dialog.setWindowTitle(request.open ? QStringLiteral("Open") : QStringLiteral("Save As"));
+    QStringList filters;
+    for (const auto& [description, patterns] : request.filters) {
+        QString p = ToQt(patterns);
+        p.replace(QLatin1Char(';'), QLatin1Char(' '));
+        const QString d = ToQt(description);
+        filters << (d.contains(QLatin1Char('(')) ? d : d + QStringLiteral(" (") + p + QLatin1Char(')'));
+    }
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (!request.defaultExt.IsEmpty())
+        dialog.setDefaultSuffix(ToQt(request.defaultExt));
+    if (!request.fileName.IsEmpty())
+        dialog.selectFile(QString::fromStdString(NativePath(request.fileName.str())));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return FromQt(dialog.selectedFiles().first());
+}
+
+UINT QtDesktopServices::TrackPopupMenu(HWND owner, const std::vector<MenuItem>& items, POINT at)
+{
+    QMenu menu(WidgetOf(owner));
+    for (const MenuItem& item : items) {
+        if (item.flags & MF_SEPARATOR) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(ToQt(item.text));
+        action->setData(item.id);
+        action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+        if (item.flags & MF_CHECKED) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+    }
+    QAction* chosen = menu.exec(QPoint(at.x, at.y));
+    return chosen ? chosen->data().toUInt() : 0;
+}
+
+POINT QtDesktopServices::CursorPos()
+{
+    const QPoint p = QCursor::pos();
+    return POINT{p.x(), p.y()};
+}
+
+void QtDesktopServices::StartSlice(Timer& t)
+{
+    const unsigned long long slice = std::min<unsigned long long>(t.remaining, INT_MAX);
+    t.remaining -= slice;
+    t.timer->start(static_cast<int>(slice));
+}
+
+bool QtDesktopServices::SetTimer(HWND hWnd, UINT_PTR id, UINT ms)
+{
+    Timer& t = m_timers[{hWnd, id}];
+    if (!t.timer) {
+        t.timer = std::make_unique<QTimer>();
+        t.timer->setSingleShot(true);
+        t.timer->setTimerType(Qt::CoarseTimer);
+        QObject::connect(t.timer.get(), &QTimer::timeout, this, [this, hWnd, id] {
+            auto it = m_timers.find({hWnd, id});
+            if (it == m_timers.end())
+                return;
+            Timer& timer = it->second;
+            if (timer.remaining > 0) {  // an interval longer than one QTimer run
+                StartSlice(timer);
+                return;
+            }
+            timer.remaining = timer.interval;
+            StartSlice(timer);
+            SendMessage(hWnd, WM_TIMER, id, 0);
+        });
+    }
+    // A zero interval still yields to the loop between ticks.
+    t.interval = ms == 0 ? 1 : ms;
+    t.remaining = t.interval;
+    StartSlice(t);
+    return true;
+}
+
+bool QtDesktopServices::KillTimer(HWND hWnd, UINT_PTR id) { return m_timers.erase({hWnd, id}) > 0; }
+
+bool QtDesktopServices::AddTrayIcon(const TrayIconState& state)
+{
+    Tray& tray = m_trays[{state.owner, state.id}];
+    if (tray.icon)
+        return false;
+    tray.state = state;
+    tray.icon = std::make_unique<QSystemTrayIcon>(platform::IconOf(state.icon));
+    tray.icon->setToolTip(ToQt(state.tip));
+    const HWND owner = state.owner;
+    const UINT id = state.id;
+    QObject::connect(tray.icon.get(), &QSystemTrayIcon::activated, this, [this, owner, id](QSystemTrayIcon::ActivationReason reason) {
+        auto it = m_trays.find({owner, id});
+        if (it == m_trays.end() || it->second.state.callbackMessage == 0)
+            return;
+        LPARAM mouse = 0;
+        switch (reason) {
+        // A StatusNotifierItem host sends an activation where an XEmbed tray double-clicks.
+        case QSystemTrayIcon::Trigger:
+        case QSystemTrayIcon::DoubleClick: mouse = WM_LBUTTONDBLCLK; break;
+        case QSystemTrayIcon::Context: mouse = WM_RBUTTONUP; break;
+        default: return;
+        }
+        SendMessage(owner, it->second.state.callbackMessage, id, mouse);
+    });
+    // Qt adds the icon again by itself when a tray host appears or comes back.
+    tray.icon->show();
+    return true;
+}
+
+bool QtDesktopServices::ModifyTrayIcon(const TrayIconState& state)
+{
+    auto it = m_trays.find({state.owner, state.id});
+    if (it == m_trays.end())
+        return false;
+    Tray& tray = it->second;
+    if (state.callbackMessage)
+        tray.state.callbackMessage = state.callbackMessage;
+    if (state.icon) {
+        tray.state.icon = state.icon;
+        tray.icon->setIcon(platform::IconOf(state.icon));
+    }
+    tray.state.tip = state.tip;
+    tray.icon->setToolTip(ToQt(state.tip));
+    return true;
+}
+
+bool QtDesktopServices::DeleteTrayIcon(HWND owner, UINT id) { return m_trays.erase({owner, id}) > 0; }
+
+bool QtDesktopServices::HasTray() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+bool QtDesktopServices::OpenDocument(const CString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(NativePath(path.str()))));
+}
+
+void QtDesktopServices::WindowDestroyed(HWND hWnd)
+{
+    for (auto it = m_timers.begin(); it != m_timers.end();)
+        it = it->first.first == hWnd ? m_timers.erase(it) : std::next(it);
+    for (auto it = m_trays.begin(); it != m_trays.end();)
+        it = it->first.first == hWnd ? m_trays.erase(it) : std::next(it);
+}

@@ -1,0 +1,46 @@
+// The desktop services of the real program, on Qt.
+#pragma once
+
+#include <QObject>
+
+#include <map>
+#include <memory>
+
+#include "platform/services.h"
+
+class QSystemTrayIcon;
+class QTimer;
+
+class QtDesktopServices : public QObject, public DesktopServices {
+public:
+    QtDesktopServices();
+    ~QtDesktopServices() override;
+
+    int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override;
+    std::optional<CString> FileDialog(HWND owner, const FileDialogRequest& request) override;
+    UINT TrackPopupMenu(HWND owner, const std::vector<MenuItem>& items, POINT at) override;
+    POINT CursorPos() override;
+    bool SetTimer(HWND hWnd, UINT_PTR id, UINT ms) override;
+    bool KillTimer(HWND hWnd, UINT_PTR id) override;
+    bool AddTrayIcon(const TrayIconState& state) override;
+    bool ModifyTrayIcon(const TrayIconState& state) override;
+    bool DeleteTrayIcon(HWND owner, UINT id) override;
+    bool HasTray() override;
+    bool OpenDocument(const CString& path) override;
+    void WindowDestroyed(HWND hWnd) override;
+
+private:
+    struct Timer {
+        std::unique_ptr<QTimer> timer;
+        unsigned long long interval = 0;  // full interval, may exceed what one QTimer run takes
+        unsigned long long remaining = 0;
+    };
+    struct Tray {
+        TrayIconState state;
+        std::unique_ptr<QSystemTrayIcon> icon;
+    };
+    void StartSlice(Timer& t);
+
+    std::map<std::pair<HWND, UINT_PTR>, Timer> m_timers;
+    std::map<std::pair<HWND, UINT>, Tray> m_trays;
+};

@@ -1,0 +1,61 @@
+// The desktop services: what the program meets of the desktop outside its own windows.
+// The program's real implementation drives Qt; the tests install a scripted, recording one.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/base/cstring.h"
+#include "platform/shell.h"
+
+struct FileDialogRequest {
+    bool open;          // Open dialog; false: Save As
+    CString defaultExt; // without the dot
+    CString fileName;   // initial name
+    DWORD flags;        // OFN_
+    // Filter pairs: description and patterns ("*.tum").
+    std::vector<std::pair<CString, CString>> filters;
+};
+
+struct TrayIconState {
+    HWND owner = nullptr;
+    UINT id = 0;
+    UINT callbackMessage = 0;
+    HICON icon = nullptr;
+    CString tip;
+};
+
+class DesktopServices {
+public:
+    virtual ~DesktopServices() = default;
+
+    virtual int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) = 0;
+    // The full path chosen, or nothing when the user cancelled.
+    virtual std::optional<CString> FileDialog(HWND owner, const FileDialogRequest& request) = 0;
+    // The command chosen, or 0.
+    virtual UINT TrackPopupMenu(HWND owner, const std::vector<MenuItem>& items, POINT at) = 0;
+    virtual POINT CursorPos() = 0;
+
+    // Window timers: false when the timer could not be set. A set timer sends WM_TIMER with its
+    // id to the window every `ms` milliseconds until it is killed.
+    virtual bool SetTimer(HWND hWnd, UINT_PTR id, UINT ms) = 0;
+    virtual bool KillTimer(HWND hWnd, UINT_PTR id) = 0;
+
+    virtual bool AddTrayIcon(const TrayIconState& state) = 0;
+    virtual bool ModifyTrayIcon(const TrayIconState& state) = 0;
+    virtual bool DeleteTrayIcon(HWND owner, UINT id) = 0;
+    // Whether the desktop shows tray icons at all.
+    virtual bool HasTray() = 0;
+
+    // Opens a document with the desktop's default application; false when that failed.
+    virtual bool OpenDocument(const CString& path) = 0;
+
+    // A modal dialog has been shown and its loop is about to run.
+    virtual void DialogOpened(HWND /*dialog*/) {}
+    // A window is being destroyed: drop whatever belongs to it (timers, icon).
+    virtual void WindowDestroyed(HWND /*hWnd*/) {}
+};
+
+DesktopServices& Services();
+// Installs the services every later call uses; returns the previous ones.
+DesktopServices* SetServices(DesktopServices* services);

@@ -1,0 +1,68 @@
+// Shell services: the notification-area icon, popup menus, opening documents, registered
+// window messages.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/base/cstring.h"
+#include "platform/base/wincodes.h"
+
+// Record of the notification-area icon. Programs set cbSize to 488, the size of the record the
+// original platform had; the value is not looked at here.
+struct NOTIFYICONDATA {
+    DWORD cbSize = 0;
+    HWND hWnd = nullptr;
+    UINT uID = 0;
+    UINT uFlags = 0;
+    UINT uCallbackMessage = 0;
+    HICON hIcon = nullptr;
+    char szTip[128] = {};
+};
+using NOTIFYICONDATAA = NOTIFYICONDATA;
+
+BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATA* data);
+
+// Returns the same number for the same name, from 0xC000 on; callable during static
+// initialisation.
+UINT RegisterWindowMessageA(LPCSTR name);
+
+// Opens a document with the desktop's default application ("open" is the only verb). A value
+// of 32 or less means failure.
+HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, int show);
+
+// Popup menus.
+HMENU CreatePopupMenu();
+BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
+BOOL DestroyMenu(HMENU menu);
+int GetMenuItemCount(HMENU menu);
+// Shows the menu at (x, y) for `owner`. Without TPM_RETURNCMD the chosen item is posted to the
+// owner as WM_COMMAND and the result is TRUE when one was chosen; with it, the command is
+// returned.
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+
+class CMenu {
+public:
+    CMenu() = default;
+    ~CMenu();
+    CMenu(const CMenu&) = delete;
+    CMenu& operator=(const CMenu&) = delete;
+
+    HMENU m_hMenu = nullptr;
+
+    BOOL CreatePopupMenu();
+    BOOL Attach(HMENU menu);
+    HMENU Detach();
+    BOOL AppendMenu(UINT flags, UINT_PTR id = 0, LPCSTR text = nullptr);
+    BOOL DestroyMenu();
+    BOOL TrackPopupMenu(UINT flags, int x, int y, class CWnd* owner, const RECT* rect = nullptr);
+    int GetMenuItemCount() const;
+};
+
+// What a popup menu holds, for whoever shows it.
+struct MenuItem {
+    UINT flags;     // MF_STRING, MF_SEPARATOR, MF_GRAYED, MF_CHECKED
+    UINT id;
+    CString text;
+};
+const std::vector<MenuItem>* GetMenuItems(HMENU menu);

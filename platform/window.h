@@ -1,0 +1,249 @@
+// Windows, dialogs, controls, data exchange and the application object.
+//
+// A window is a handle (HWND) behind which a toolkit widget lives; messages are the interface
+// to it. CWnd and its kin wrap a handle and send it messages. A CWnd with a message map receives
+// the messages of its window through WindowProc.
+#pragma once
+
+#include <memory>
+
+#include "platform/base/cstring.h"
+#include "platform/base/resources.h"
+#include "platform/base/templates.h"
+#include "platform/base/wincodes.h"
+#include "platform/messagemap.h"
+
+class CWnd;
+class CDialog;
+
+// Free window functions, as the program calls them on handles.
+LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+inline LRESULT SendMessageA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return SendMessage(hWnd, message, wParam, lParam);
+}
+// Queues the message; it is dispatched by the running message loop, if the window still exists.
+BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+BOOL IsWindow(HWND hWnd);
+HWND GetParent(HWND hWnd);
+HWND GetWindow(HWND hWnd, UINT relation);
+int GetDlgCtrlID(HWND hWnd);
+HWND GetDlgItem(HWND hDlg, int id);
+BOOL ShowWindow(HWND hWnd, int command);
+BOOL SetForegroundWindow(HWND hWnd);
+BOOL BringWindowToTop(HWND hWnd);
+BOOL GetCursorPos(POINT* point);
+int GetSystemMetrics(int index);
+BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon);
+
+HICON LoadIconA(HINSTANCE hInstance, LPCSTR name);
+HINSTANCE AfxFindResourceHandle(LPCSTR name, LPCSTR type);
+HINSTANCE AfxGetResourceHandle();
+#define RT_ICON MAKEINTRESOURCE(3)
+#define RT_GROUP_ICON MAKEINTRESOURCE(14)
+
+// Message boxes: modal; a null caption shows the application's name.
+int AfxMessageBox(LPCSTR text, UINT type = MB_OK);
+
+class CDataExchange {
+public:
+    CDataExchange(CWnd* dialog, BOOL saveAndValidate) : m_pDlgWnd(dialog), m_bSaveAndValidate(saveAndValidate) {}
+    CWnd* m_pDlgWnd;
+    BOOL m_bSaveAndValidate;  // TRUE: controls to members
+};
+
+class CPaintDC;
+
+class CWnd : public CCmdTarget {
+public:
+    CWnd();
+    virtual ~CWnd();
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    HWND m_hWnd = nullptr;
+
+    HWND GetSafeHwnd() const { return this ? m_hWnd : nullptr; }
+    operator HWND() const { return m_hWnd; }
+
+    // A wrapper for any handle: the attached object when there is one, otherwise a wrapper
+    // owned by the handle that lives as long as it does.
+    static CWnd* FromHandle(HWND hWnd);
+
+    BOOL Attach(HWND hWnd);
+    HWND Detach();
+    BOOL SubclassDlgItem(UINT id, CWnd* parent);
+
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    void SetWindowText(LPCSTR text);
+    void GetWindowText(CString& text) const;
+    int GetWindowTextLength() const;
+    int GetDlgCtrlID() const;
+    CWnd* GetDlgItem(int id) const;
+    CWnd* GetParent() const;
+    CWnd* GetWindow(UINT relation) const;
+    BOOL ShowWindow(int command);
+    BOOL IsWindowVisible() const;
+    BOOL EnableWindow(BOOL enable = TRUE);
+    BOOL IsWindowEnabled() const;
+    BOOL IsIconic() const;
+    CWnd* SetFocus();
+    static CWnd* GetFocus();
+    void GetClientRect(RECT* rect) const;
+    void GetWindowRect(RECT* rect) const;
+    void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+    void CenterWindow(CWnd* alternateOwner = nullptr);
+    void BringWindowToTop();
+    BOOL SetForegroundWindow();
+    void Invalidate(BOOL erase = TRUE);
+    HICON SetIcon(HICON icon, BOOL bigIcon);
+
+    // SetWindowPos with &wndTopMost or &wndNoTopMost as the insert-after window; the size and
+    // position are taken unless SWP_NOSIZE / SWP_NOMOVE say otherwise.
+    static const CWnd wndTopMost;
+    static const CWnd wndNoTopMost;
+    BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
+
+    int MessageBox(LPCSTR text, LPCSTR caption = nullptr, UINT type = MB_OK);
+
+    UINT_PTR SetTimer(UINT_PTR id, UINT elapse, void (*callback)(HWND, UINT, UINT_PTR, DWORD));
+    BOOL KillTimer(UINT_PTR id);
+
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+
+    virtual void DoDataExchange(CDataExchange* pDX);
+    virtual BOOL PreTranslateMessage(MSG* msg);
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // Draws an owner-drawn control; called by the platform when the control paints.
+    virtual void DrawItem(CPaintDC& dc, UINT state);
+
+    DECLARE_MESSAGE_MAP()
+
+protected:
+    // Default handling of the message now being dispatched.
+    LRESULT Default();
+
+private:
+    MSG m_current;  // the message being dispatched, for Default()
+};
+
+#define SWP_NOSIZE 0x0001u
+#define SWP_NOMOVE 0x0002u
+#define SWP_NOZORDER 0x0004u
+#define SWP_NOACTIVATE 0x0010u
+#define SWP_SHOWWINDOW 0x0040u
+
+// A painting context for WM_PAINT and owner drawing.
+class CPaintDC {
+public:
+    explicit CPaintDC(CWnd* wnd);
+    ~CPaintDC();
+    HDC m_hDC = nullptr;
+    operator HDC() const { return m_hDC; }
+    // Copies a bitmap to (x, y) at its own size.
+    void DrawBitmap(HBITMAP bitmap, int x, int y);
+private:
+    CWnd* m_pWnd;
+    bool m_own;
+};
+
+class CDialog : public CWnd {
+public:
+    explicit CDialog(UINT idTemplate, CWnd* parent = nullptr);
+    ~CDialog() override;
+
+    virtual INT_PTR DoModal();
+    void EndDialog(int result);
+
+    virtual BOOL OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    void GotoDlgCtrl(CWnd* control);
+    void NextDlgCtrl() const;
+
+    UINT GetTemplateId() const { return m_nIDTemplate; }
+
+    DECLARE_MESSAGE_MAP()
+
+public:
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    UINT m_nIDTemplate;
+    CWnd* m_pParentWnd;
+};
+
+class CButton : public CWnd {
+public:
+    int GetCheck() const;
+    void SetCheck(int check);
+    UINT GetState() const;
+};
+
+class CEdit : public CWnd {
+public:
+    BOOL GetModify() const;
+    void SetModify(BOOL modified = TRUE);
+    void LimitText(int max = 0);
+    void SetSel(int start, int end, BOOL noScroll = FALSE);
+    BOOL SetReadOnly(BOOL readOnly = TRUE);
+};
+
+class CStatic : public CWnd {};
+
+class CListBox : public CWnd {
+public:
+    int GetCount() const;
+    int GetCurSel() const;
+    int SetCurSel(int index);
+    int GetSel(int index) const;
+    int SetSel(int index, BOOL select = TRUE);
+    int GetSelCount() const;
+    int GetSelItems(int maxItems, int* items) const;
+    int AddString(LPCSTR text);
+    int InsertString(int index, LPCSTR text);
+    int DeleteString(UINT index);
+    void ResetContent();
+    int GetTextLen(int index) const;
+    void GetText(int index, CString& text) const;
+};
+
+void DDX_Control(CDataExchange* pDX, int id, CWnd& control);
+void DDX_Text(CDataExchange* pDX, int id, CString& value);
+void DDX_Text(CDataExchange* pDX, int id, int& value);
+
+class CWinApp : public CCmdTarget {
+public:
+    explicit CWinApp(LPCSTR appName = nullptr);
+    virtual ~CWinApp();
+
+    virtual BOOL InitInstance();
+    void OnHelp();
+
+    void Enable3dControls() {}
+
+    const char* m_pszAppName;
+    CWnd* m_pMainWnd = nullptr;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CString m_strAppName;
+};
+
+CWinApp* AfxGetApp();
+const char* AfxGetAppName();
+// Gives the application another name than the executable's (the test programs use it).
+void AfxSetAppName(LPCSTR name);
+BOOL AfxEnableControlContainer();
+
+// Runs the application object: the body of main() of a program on this platform.
+int AfxWinMain(int argc, char** argv);
+
+// Hands mouse messages to PreTranslateMessage; AfxWinMain does it, test programs call it.
+void InstallMousePreTranslation();

@@ -1,0 +1,12 @@
+// The program's dialog templates and menus, and the resource module that gathers them with
+// the string table, the bitmaps and the icon.
+#pragma once
+
+#include "platform/base/resources.h"
+#include "platform/base/templates.h"
+
+extern const DialogTemplate g_dlgMain;
+extern const MenuTemplate g_menuMain;
+
+// Everything res/ holds, for AfxSetResourceModule.
+extern const ResourceModule g_tumoResources;
