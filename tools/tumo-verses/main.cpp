@@ -1,0 +1,337 @@
+// tumo-verses: makes, shows, lists and dumps Tumo verse files from the command line.
+// Text on the terminal and in text files is UTF-8; the verse file holds Windows-1252.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/verse.h"
+#include "core/versefile.h"
+#include "platform/base/codepage.h"
+
+namespace {
+
+constexpr int EXIT_BAD_FILE = 1;
+constexpr int EXIT_USAGE = 2;
+
+const char USAGE[] =
+    "Usage: tumo-verses COMMAND [OPTIONS] FILE [ARG]\n"
+    "\n"
+    "Commands:\n"
+    "  make FILE [INPUT]   make the verse file FILE from the text INPUT (standard input\n"
+    "                      when INPUT is missing or \"-\")\n"
+    "  show FILE [INDEX]   print verse INDEX (from 0), or one at random as Tumo picks it\n"
+    "  list FILE           print the index and reference of every verse\n"
+    "  dump FILE           print all verses as text, in the form make reads\n"
+    "\n"
+    "Text form: records separated by lines holding only \"%\"; the first line of a record\n"
+    "is the reference, the lines after it are the verse text.\n"
+    "\n"
+    "Options of make:\n"
+    "  --random            show the verses in random order (default: file order)\n"
+    "  --in-order          show the verses in file order\n"
+    "  --minutes N         show a verse every N minutes, 0 to 9999 (default: 60)\n"
+    "  --on-top            the verse window stays on top (default)\n"
+    "  --not-on-top        the verse window does not stay on top\n"
+    "\n"
+    "  --help              print this help\n";
+
+int Usage(const char* pszProblem)
+{
+    std::fprintf(stderr, "tumo-verses: %s\nTry 'tumo-verses --help'.\n", pszProblem);
+    return EXIT_USAGE;
+}
+
+int FileError(const std::string& strPath, const char* pszProblem)
+{
+    std::fprintf(stderr, "tumo-verses: %s: %s\n", strPath.c_str(), pszProblem);
+    return EXIT_BAD_FILE;
+}
+
+std::string ToTerminal(const CString& str)
+{
+    return Cp1252ToUtf8(str.str());
+}
+
+bool IsDigits(std::string_view s, size_t nMax)
+{
+    if (s.empty() || s.size() > nMax)
+        return false;
+    for (const char ch : s) {
+        if (ch < '0' || ch > '9')
+            return false;
+    }
+    return true;
+}
+
+bool ReadAll(FILE* pFile, std::string& strOut)
+{
+    char buffer[1 << 16];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), pFile)) > 0)
+        strOut.append(buffer, n);
+    return std::ferror(pFile) == 0;
+}
+
+// Splits the text form into verses. A group of no lines at all (from a leading, trailing or
+// doubled "%") is skipped, so fortune-style files read too; dump never writes one.
+VerseArray ParseRecords(std::string_view input)
+{
+    if (input.empty())
+        return VerseArray();
+    if (input.back() == '\n')
+        input.remove_suffix(1);
+    std::vector<std::string_view> lines;
+    for (size_t pos = 0;;) {
+        const size_t nl = input.find('\n', pos);
+        std::string_view line = input.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        if (nl == std::string_view::npos)
+            break;
+        pos = nl + 1;
+    }
+
+    VerseArray verses;
+    size_t nFirst = 0;
+    for (size_t i = 0; i <= lines.size(); ++i) {
+        if (i < lines.size() && lines[i] != "%")
+            continue;
+        if (i > nFirst) {
+            std::string strText;
+            for (size_t j = nFirst + 1; j < i; ++j) {
+                if (j > nFirst + 1)
+                    strText += '\n';
+                strText += lines[j];
+            }
+            verses.Add({Utf8ToCp1252(lines[nFirst]).c_str(), Utf8ToCp1252(strText).c_str()});
+        }
+        nFirst = i + 1;
+    }
+    return verses;
+}
+
+void PrintRecord(const CString& strReference, const CString& strText)
+{
+    std::string out = ToTerminal(strReference);
+    out += '\n';
+    if (!strText.IsEmpty()) {
+        out += ToTerminal(strText);
+        out += '\n';
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+struct Args {
+    std::vector<std::string> operands;
+    DisplayOptions options;
+    bool bMakeOptions = false;  // an option that only make takes was given
+};
+
+int Make(const Args& args)
+{
+    if (args.operands.empty() || args.operands.size() > 2)
+        return Usage("make takes the verse file to make and at most one input file");
+    const std::string& strPath = args.operands[0];
+    const std::string strInput = args.operands.size() == 2 ? args.operands[1] : "-";
+
+    std::string text;
+    FILE* pIn = strInput == "-" ? stdin : std::fopen(strInput.c_str(), "rb");
+    if (!pIn)
+        return FileError(strInput, std::strerror(errno));
+    const bool bRead = ReadAll(pIn, text);
+    if (pIn != stdin)
+        std::fclose(pIn);
+    if (!bRead)
+        return FileError(strInput, "could not be read");
+
+    VerseArray verses = ParseRecords(text);
+    if (verses.GetSize() == 0)
+        return FileError(strInput, "holds no verses");
+    // Utf8ToCp1252 writes "?" for what Windows-1252 lacks; say so once.
+    if (Cp1252ToUtf8(Utf8ToCp1252(text)) != text)
+        std::fprintf(stderr, "tumo-verses: warning: characters that Windows-1252 lacks were written as \"?\"\n");
+
+    switch (ReplaceVerseFileNative(strPath, verses, args.options)) {
+    case VerseSave::Saved:
+        return 0;
+    case VerseSave::CannotOpen:
+        std::fprintf(stderr, "tumo-verses: Couldn't open %s\n", strPath.c_str());
+        return EXIT_BAD_FILE;
+    case VerseSave::Failed:
+        break;
+    }
+    std::fprintf(stderr, "tumo-verses: Couldn't save %s\n", strPath.c_str());
+    return EXIT_BAD_FILE;
+}
+
+struct FileCloser {
+    FILE* pFile;
+    ~FileCloser()
+    {
+        if (pFile)
+            std::fclose(pFile);
+    }
+};
+
+const char* ReadProblem(VerseRead result)
+{
+    switch (result) {
+    case VerseRead::Ok:
+        break;
+    case VerseRead::NotVerseFile:
+        return "Doesn't seem to be a valid Tumo file.";
+    case VerseRead::Damaged:
+        return VERSE_FILE_DAMAGED_TEXT;
+    case VerseRead::OutOfMemory:
+        return "out of memory";
+    }
+    return "";
+}
+
+int Show(const Args& args)
+{
+    if (args.operands.empty() || args.operands.size() > 2)
+        return Usage("show takes the verse file and at most one index");
+    const std::string& strPath = args.operands[0];
+    if (args.operands.size() == 2 && !IsDigits(args.operands[1], 10))
+        return Usage("the index must be a number from 0");
+
+    FileCloser file{std::fopen(strPath.c_str(), "rb")};
+    if (!file.pFile)
+        return FileError(strPath, std::strerror(errno));
+    DWORD nCount = 0;
+    VerseRead result = ReadVerseHeader(file.pFile, nCount);
+    if (result != VerseRead::Ok)
+        return FileError(strPath, ReadProblem(result));
+    if (nCount == 0)
+        return FileError(strPath, "holds no verses");
+
+    DWORD nIndex = 0;
+    if (args.operands.size() == 2) {
+        const unsigned long long n = std::strtoull(args.operands[1].c_str(), nullptr, 10);
+        if (n >= nCount) {
+            std::fprintf(stderr, "tumo-verses: %s: no verse %s; the file has %u (0 to %u)\n", strPath.c_str(),
+                         args.operands[1].c_str(), nCount, nCount - 1);
+            return EXIT_BAD_FILE;
+        }
+        nIndex = static_cast<DWORD>(n);
+    } else {
+        // As the display picks at random: rand() seeded once with the time, modulo the count.
+        std::srand(static_cast<unsigned>(std::time(nullptr)));
+        nIndex = static_cast<DWORD>(std::rand()) % nCount;
+    }
+
+    VerseIndexEntry entry;
+    Verse verse;
+    result = ReadIndexEntry(file.pFile, nIndex, entry);
+    if (result == VerseRead::Ok)
+        result = ReadVerseAt(file.pFile, nCount, entry, verse.reference, verse.text);
+    if (result != VerseRead::Ok)
+        return FileError(strPath, ReadProblem(result));
+    PrintRecord(verse.reference, verse.text);
+    return 0;
+}
+
+int ReadWhole(const std::string& strPath, VerseArray& verses)
+{
+    FileCloser file{std::fopen(strPath.c_str(), "rb")};
+    if (!file.pFile)
+        return FileError(strPath, std::strerror(errno));
+    VerseIndexArray entries;
+    if (!ReadVerseFile(file.pFile, entries, verses)) {
+        // Tell a wrong magic from damage for the user; the whole-file reader does not.
+        DWORD nCount = 0;
+        return FileError(strPath, ReadProblem(ReadVerseHeader(file.pFile, nCount) == VerseRead::NotVerseFile
+                                                  ? VerseRead::NotVerseFile
+                                                  : VerseRead::Damaged));
+    }
+    return 0;
+}
+
+int List(const Args& args)
+{
+    if (args.operands.size() != 1)
+        return Usage("list takes one verse file");
+    VerseArray verses;
+    if (const int rc = ReadWhole(args.operands[0], verses))
+        return rc;
+    for (int i = 0; i < verses.GetSize(); ++i)
+        std::printf("%d\t%s\n", i, ToTerminal(verses[i].reference).c_str());
+    return 0;
+}
+
+int Dump(const Args& args)
+{
+    if (args.operands.size() != 1)
+        return Usage("dump takes one verse file");
+    VerseArray verses;
+    if (const int rc = ReadWhole(args.operands[0], verses))
+        return rc;
+    for (int i = 0; i < verses.GetSize(); ++i) {
+        if (i > 0)
+            std::fputs("%\n", stdout);
+        PrintRecord(verses[i].reference, verses[i].text);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Args args;
+    args.options.alwaysOnTop = 1;
+    SetMinutesText(args.options, "60");
+
+    std::string strCommand;
+    bool bOptionsEnd = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!bOptionsEnd && arg.size() > 1 && arg[0] == '-') {
+            if (arg == "--help" || arg == "-h") {
+                std::fputs(USAGE, stdout);
+                return 0;
+            } else if (arg == "--") {
+                bOptionsEnd = true;
+            } else if (arg == "--random" || arg == "--in-order") {
+                args.options.randomOrder = arg == "--random";
+                args.bMakeOptions = true;
+            } else if (arg == "--on-top" || arg == "--not-on-top") {
+                args.options.alwaysOnTop = arg == "--on-top";
+                args.bMakeOptions = true;
+            } else if (arg == "--minutes") {
+                if (i + 1 >= argc || !IsDigits(argv[i + 1], 4))
+                    return Usage("--minutes takes a number from 0 to 9999");
+                SetMinutesText(args.options, argv[++i]);
+                args.bMakeOptions = true;
+            } else {
+                return Usage((std::string("unknown option ") + std::string(arg)).c_str());
+            }
+        } else if (strCommand.empty()) {
+            strCommand = arg;
+        } else {
+            args.operands.emplace_back(arg);
+        }
+    }
+
+    if (strCommand.empty())
+        return Usage("no command given");
+    if (strCommand == "make")
+        return Make(args);
+    if (args.bMakeOptions)
+        return Usage("--random, --in-order, --minutes, --on-top and --not-on-top go with make only");
+    if (strCommand == "show")
+        return Show(args);
+    if (strCommand == "list")
+        return List(args);
+    if (strCommand == "dump")
+        return Dump(args);
+    return Usage(("unknown command " + strCommand).c_str());
+}
