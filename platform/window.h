@@ -91,6 +91,8 @@ public:
     BOOL IsIconic() const;
     CWnd* SetFocus();
     static CWnd* GetFocus();
+    // The desktop: centring on it centres on the screen.
+    static CWnd* GetDesktopWindow();
     void GetClientRect(RECT* rect) const;
     void GetWindowRect(RECT* rect) const;
     void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);

@@ -6,6 +6,7 @@
 #include "platform/base/templates.h"
 
 extern const DialogTemplate g_dlgMain;
+extern const DialogTemplate g_dlgVersePopup;
 extern const MenuTemplate g_menuMain;
 
 // Everything res/ holds, for AfxSetResourceModule.

@@ -368,6 +368,7 @@ HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, dou
 {
     HWND h = nullptr;
     QWidget* w = nullptr;
+    int widen = 0;
     switch (ctl.kind) {
     case ControlClass::Button: {
         auto* b = new ButtonHandle;
@@ -435,6 +436,14 @@ HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, dou
         } else {
             label->setText(ToQt(ctl.text));
             label->setWordWrap(true);
+            // A one-line caption that the desktop's font makes wider than the template's runs
+            // on to the right rather than losing its end.
+            const QFontMetrics metrics(client->font());
+            const int width = metrics.horizontalAdvance(label->text());
+            if (ctl.cy * unitY < 2 * metrics.height() && width > ctl.cx * unitX) {
+                label->setWordWrap(false);
+                widen = width + 2;
+            }
             const UINT align = ctl.style & 0xF;
             label->setAlignment((align == SS_CENTER ? Qt::AlignHCenter : align == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
                                 Qt::AlignTop);
@@ -461,7 +470,7 @@ HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, dou
     h->parent = dialog;
     dialog->children.push_back(h);
     w->setGeometry(static_cast<int>(ctl.x * unitX + 0.5), static_cast<int>(ctl.y * unitY + 0.5),
-                   static_cast<int>(ctl.cx * unitX + 0.5), static_cast<int>(ctl.cy * unitY + 0.5));
+                   std::max(static_cast<int>(ctl.cx * unitX + 0.5), widen), static_cast<int>(ctl.cy * unitY + 0.5));
     if (ctl.style & WS_DISABLED)
         w->setEnabled(false);
     w->setVisible((ctl.style & WS_VISIBLE) != 0);

@@ -119,6 +119,10 @@ BOOL ShowWindow(HWND hWnd, int command)
     if (!w)
         return FALSE;
     const BOOL wasVisible = w->isVisible();
+    // An application window hidden on a desktop without a tray would leave no way back to it:
+    // it goes to the taskbar instead.
+    if (command == SW_HIDE && !hWnd->parent && (hWnd->exStyle & WS_EX_APPWINDOW) && !Services().HasTray())
+        command = SW_MINIMIZE;
     switch (command) {
     case SW_HIDE: w->hide(); break;
     case SW_MINIMIZE:
@@ -341,6 +345,12 @@ CWnd* CWnd::SetFocus()
 
 CWnd* CWnd::GetFocus() { return FromHandle(platform::NearestHandle(QApplication::focusWidget())); }
 
+CWnd* CWnd::GetDesktopWindow()
+{
+    static CWnd desktop;  // no handle: the screen
+    return &desktop;
+}
+
 void CWnd::GetClientRect(RECT* rect) const
 {
     *rect = RECT{};
@@ -372,7 +382,7 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
     if (!w)
         return;
     QRect area;
-    HWND owner = alternateOwner ? alternateOwner->m_hWnd : m_hWnd->owner;
+    HWND owner = alternateOwner ? alternateOwner->m_hWnd : m_hWnd->owner;  // the desktop has none
     QWidget* ownerWidget = WidgetOf(owner);
     if (ownerWidget && ownerWidget->isVisible() && !ownerWidget->isMinimized())
         area = ownerWidget->frameGeometry();

@@ -1,0 +1,369 @@
+#include "display/MainDlg.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "core/versefile.h"
+#include "display/VerseMessages.h"
+#include "display/VersePopupDlg.h"
+#include "platform/base/crt.h"
+#include "platform/base/profile.h"
+
+UINT WM_TRAY_NOTIFY = RegisterWindowMessageA("commdlg_FindReplace");
+
+namespace {
+
+const char kSection[] = "Tumo";
+const char kFileNameKey[] = "FileName";
+const char kLastVerseKey[] = "LastVerse";
+const char kIniName[] = "\\tumo.ini";
+
+
+constexpr DWORD kNotifyIconDataSize = 488;
+constexpr std::uint32_t kMsPerMinute = 60000;
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
+    ON_WM_PAINT()
+    ON_WM_QUERYDRAGICON()
+    ON_REGISTERED_MESSAGE(WM_TRAY_NOTIFY, OnTrayNotify)
+    ON_COMMAND(ID_TRAY_SHOW, OnTrayShow)
+    ON_COMMAND(ID_TRAY_QUIT, OnCloseCommand)
+    ON_COMMAND(ID_FILE_SETUP, OnSetup)
+    ON_COMMAND(ID_FILE_OPEN_VERSES, OnFileOpen)
+    ON_COMMAND(ID_FILE_HELP, OnFileHelp)
+    ON_COMMAND(ID_TRAY_SETUP, OnSetup)
+    ON_COMMAND(IDC_START_STOP, OnStartStop)
+    ON_COMMAND(ID_TRAY_SHOW_VERSE_NOW, ShowVerse)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CMainDlg::CMainDlg(CWnd* pParent)
+    : CDialog(CMainDlg::IDD, pParent), m_szIniPath{}, m_nIntervalMs(0), m_bRandom(FALSE), m_nLastVerse(0),
+      m_bRunning(FALSE), m_nVerseCount(0), m_bAlwaysOnTop(FALSE)
+{
+    m_hIcon = LoadIconA(AfxFindResourceHandle(MAKEINTRESOURCE(IDR_MAINFRAME), RT_GROUP_ICON),
+                        MAKEINTRESOURCE(IDR_MAINFRAME));
+}
+
+void CMainDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_FILENAME, m_editFileName);
+    DDX_Text(pDX, IDC_FILENAME, m_strFileName);
+    DDX_Control(pDX, IDC_START_STOP, m_btnStartStop);
+    DDX_Control(pDX, IDC_STATUS, m_staticStatus);
+    DDX_Text(pDX, IDC_STATUS, m_strStatus);
+}
+
+BOOL CMainDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+
+    m_nid = NOTIFYICONDATA{};
+    m_nid.cbSize = kNotifyIconDataSize;
+    std::strcpy(m_nid.szTip, "Tumo Stopped");
+    m_nid.uID = TRAY_ICON_ID;
+    m_nid.hWnd = m_hWnd;
+    m_nid.uCallbackMessage = WM_TRAY_NOTIFY;
+    m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    m_nid.hIcon = LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME));
+    Shell_NotifyIconA(NIM_ADD, &m_nid);
+
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    // The settings file lives in the current directory. Where the full path would not fit,
+    // the same file is named relative to that directory.
+    char szDir[MAX_PATH] = {};
+    const DWORD nDir = GetCurrentDirectoryA(MAX_PATH, szDir);
+    if (nDir > 0 && nDir < MAX_PATH && nDir + sizeof kIniName <= sizeof m_szIniPath) {
+        std::strcpy(m_szIniPath, szDir);
+        std::strcat(m_szIniPath, kIniName);
+    } else {
+        std::strcpy(m_szIniPath, ".");
+        std::strcat(m_szIniPath, kIniName);
+    }
+
+    if (LoadSettings())
+        OnStartStop();
+
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+BOOL CMainDlg::LoadSettings()
+{
+    char szLastVerse[12];
+    GetPrivateProfileStringA(kSection, kLastVerseKey, "0", szLastVerse, sizeof szLastVerse, m_szIniPath);
+    m_nLastVerse = std::atoi(szLastVerse);
+
+    char szFileName[MAX_PATH];
+    if (GetPrivateProfileStringA(kSection, kFileNameKey, nullptr, szFileName, sizeof szFileName, m_szIniPath) > 0) {
+        m_strFileName = szFileName;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CMainDlg::SaveSettings()
+{
+    if (m_strFileName.IsEmpty())
+        return;
+    WritePrivateProfileStringA(kSection, kFileNameKey, m_strFileName, m_szIniPath);
+    char szLastVerse[12];
+    _itoa(m_nLastVerse, szLastVerse, 10);
+    WritePrivateProfileStringA(kSection, kLastVerseKey, szLastVerse, m_szIniPath);
+}
+
+// ---- the scheduler ----
+
+BOOL CMainDlg::ReadDisplayOptions()
+{
+    FILE* pFile = nullptr;
+    if (!OpenFileStream(pFile, m_strFileName, "rb")) {
+        MessageBox("Couldn't open " + m_strFileName);
+        return FALSE;
+    }
+    DWORD nCount = 0;
+    DisplayOptions options;
+    VerseRead result = ReadVerseHeader(pFile, nCount);
+    if (result == VerseRead::Ok)
+        result = ReadTrailer(pFile, nCount, options);
+    std::fclose(pFile);
+    if (result != VerseRead::Ok) {
+        ReportVerseRead(this, result);
+        return FALSE;
+    }
+
+    m_nVerseCount = nCount;
+    m_bRandom = options.randomOrder != 0;
+    m_bAlwaysOnTop = options.alwaysOnTop != 0;
+    // 0, a negative value and one whose milliseconds do not fit 32 bits all mean an hour.
+    const int nMinutes = std::atoi(GetMinutesText(options));
+    const bool usable = nMinutes > 0 && static_cast<std::uint32_t>(nMinutes) <= UINT32_MAX / kMsPerMinute;
+    m_nIntervalMs = (usable ? static_cast<std::uint32_t>(nMinutes) : 60u) * kMsPerMinute;
+    return TRUE;
+}
+
+void CMainDlg::FormatStatus()
+{
+    if (m_bRandom)
+        m_strStatus.Format("Verses will be shown randomly every %u minutes.", m_nIntervalMs / kMsPerMinute);
+    else
+        m_strStatus.Format("Verses will be shown in order every %u minutes.", m_nIntervalMs / kMsPerMinute);
+}
+
+void CMainDlg::SetTrayTip(const char* tip)
+{
+    std::strncpy(m_nid.szTip, tip, sizeof m_nid.szTip - 1);
+    Shell_NotifyIconA(NIM_MODIFY, &m_nid);
+}
+
+void CMainDlg::OnStartStop()
+{
+    if (m_bRunning) {
+        KillTimer(DISPLAY_TIMER_ID);
+        m_bRunning = FALSE;
+        m_btnStartStop.SetWindowText("Start");
+        SetTrayTip("Tumo Stopped");
+        return;
+    }
+
+    if (m_strFileName.IsEmpty()) {
+        MessageBox("You must select a verse file.");
+        return;
+    }
+    if (!ReadDisplayOptions())
+        return;
+
+    // The same two keys Quit writes, before the timer can fail.
+    SaveSettings();
+
+    FormatStatus();
+    UpdateData(FALSE);
+
+    if (SetTimer(DISPLAY_TIMER_ID, m_nIntervalMs, nullptr) == 0) {
+        MessageBox("Failed to create timer in startstop function.", "BAD ERROR", MB_OK | MB_ICONERROR);
+        return;
+    }
+    m_bRunning = TRUE;
+    m_btnStartStop.SetWindowText("Stop");
+    SetTrayTip("Tumo Started");
+}
+
+void CMainDlg::OnTimer(UINT_PTR)
+{
+    KillTimer(DISPLAY_TIMER_ID);
+    ShowVerse();
+    if (SetTimer(DISPLAY_TIMER_ID, m_nIntervalMs, nullptr) == 0)
+        MessageBox("Failed to create timer in ontimer function.", "BAD ERROR", MB_OK | MB_ICONERROR);
+}
+
+void CMainDlg::ShowVerse()
+{
+    UpdateData(TRUE);
+    if (!ReadDisplayOptions())
+        return;
+    FormatStatus();
+    UpdateData(FALSE);
+
+    FILE* pFile = nullptr;
+    if (!OpenFileStream(pFile, m_strFileName, "rb")) {
+        MessageBox("Couldn't open " + m_strFileName);
+        return;
+    }
+    DWORD nCount = 0;
+    VerseRead result = ReadVerseHeader(pFile, nCount);
+    if (result != VerseRead::Ok) {
+        std::fclose(pFile);
+        ReportVerseRead(this, result);
+        return;
+    }
+    m_nVerseCount = nCount;
+    if (nCount == 0) {  // nothing to pick from
+        std::fclose(pFile);
+        MessageBox(NO_VERSES_TEXT);
+        return;
+    }
+
+    std::uint32_t nIndex;
+    if (m_bRandom) {
+        nIndex = static_cast<std::uint32_t>(std::rand()) % nCount;
+        m_nLastVerse = static_cast<std::int32_t>(nIndex);
+    } else {
+        if (static_cast<std::uint32_t>(m_nLastVerse) >= nCount)
+            m_nLastVerse = 0;
+        nIndex = static_cast<std::uint32_t>(m_nLastVerse);
+        m_nLastVerse = static_cast<std::int32_t>(nIndex + 1);
+    }
+
+    VerseIndexEntry entry;
+    CString strReference, strText;
+    result = ReadIndexEntry(pFile, nIndex, entry);
+    if (result == VerseRead::Ok)
+        result = ReadVerseAt(pFile, nCount, entry, strReference, strText);
+    std::fclose(pFile);
+    if (result != VerseRead::Ok) {
+        ReportVerseRead(this, result);
+        return;
+    }
+
+    CVersePopupDlg dlg;
+    dlg.m_strFileName = m_strFileName;
+    dlg.m_nIndex = nIndex;
+    dlg.m_strReference = strReference;
+    strText.Replace("\n", "\r\n");
+    dlg.m_strText = strText;
+    dlg.m_bAlwaysOnTop = m_bAlwaysOnTop;
+    dlg.DoModal();
+}
+
+// ---- the window, the tray and the File menu ----
+
+void CMainDlg::OnOK()
+{
+    // Hide: the window goes, the tray icon and the display stay.
+    ShowWindow(SW_HIDE);
+}
+
+void CMainDlg::OnCancel()
+{
+    if (m_bRunning) {
+        if (MessageBox("This will stop and close Tumo, continue?", "Question", MB_YESNO | MB_ICONQUESTION) == IDNO)
+            return;
+        KillTimer(DISPLAY_TIMER_ID);
+    }
+
+    NOTIFYICONDATA nid;
+    nid.cbSize = kNotifyIconDataSize;
+    nid.hWnd = m_hWnd;
+    nid.uID = TRAY_ICON_ID;
+    nid.uFlags = 0;
+    Shell_NotifyIconA(NIM_DELETE, &nid);
+
+    SaveSettings();
+    CDialog::OnCancel();
+}
+
+void CMainDlg::OnCloseCommand() { OnCancel(); }
+
+LRESULT CMainDlg::OnTrayNotify(WPARAM, LPARAM lParam)
+{
+    if (lParam == WM_LBUTTONDBLCLK) {
+        OnTrayShow();
+    } else if (lParam == WM_RBUTTONUP) {
+        POINT pt;
+        GetCursorPos(&pt);
+        CMenu menu;
+        menu.Attach(CreatePopupMenu());
+        menu.AppendMenu(MF_STRING, ID_TRAY_SHOW, "Show Tumo");
+        menu.AppendMenu(MF_STRING, ID_TRAY_SETUP, "Verse Setup");
+        if (m_bRunning) {
+            menu.AppendMenu(MF_SEPARATOR);
+            menu.AppendMenu(MF_STRING, ID_TRAY_SHOW_VERSE_NOW, "Show a Verse Now");
+        }
+        menu.AppendMenu(MF_SEPARATOR);
+        menu.AppendMenu(MF_STRING, IDC_START_STOP, m_bRunning ? "Stop Tumo" : "Start Tumo");
+        menu.AppendMenu(MF_STRING, ID_TRAY_QUIT, "Quit Tumo");
+        ::SetForegroundWindow(m_nid.hWnd);
+        menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, pt.x, pt.y, this);
+        ::SendMessageA(m_hWnd, WM_NULL, 0, 0);
+        menu.DestroyMenu();
+    }
+    return 0;
+}
+
+void CMainDlg::OnTrayShow()
+{
+    BringWindowToTop();
+    ShowWindow(SW_RESTORE);
+}
+
+void CMainDlg::OnFileOpen()
+{
+    if (m_bRunning) {
+        MessageBox("You must stop Tumo before selecting another verse file.");
+        return;
+    }
+    if (ChooseVerseFile(m_strFileName, TRUE)) {
+        UpdateData(FALSE);
+        m_nLastVerse = 0;
+    }
+}
+
+void CMainDlg::OnSetup()
+{
+    // The verse file editor runs here once it exists.
+}
+
+void CMainDlg::OnFileHelp()
+{
+    const HINSTANCE result = ShellExecuteA(nullptr, "open", "help\\tumo.htm", nullptr, nullptr, SW_SHOWMAXIMIZED);
+    if (static_cast<int>(reinterpret_cast<std::intptr_t>(result)) <= 32)
+        MessageBox("Error opening help file, tumo.htm", "Error", MB_OK | MB_ICONERROR);
+}
+
+void CMainDlg::OnPaint()
+{
+    if (IsIconic()) {
+        CPaintDC dc(this);
+        SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC), 0);
+        const int cxIcon = GetSystemMetrics(SM_CXICON);
+        const int cyIcon = GetSystemMetrics(SM_CYICON);
+        RECT rect;
+        GetClientRect(&rect);
+        const int x = (rect.right - rect.left - cxIcon + 1) / 2;
+        const int y = (rect.bottom - rect.top - cyIcon + 1) / 2;
+        DrawIcon(dc, x, y, m_hIcon);
+    } else {
+        Default();
+    }
+}
+
+HCURSOR CMainDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
