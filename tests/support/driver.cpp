@@ -1,0 +1,205 @@
+#include "tests/support/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/base/codepage.h"
+#include "platform/qt/handles.h"
+
+namespace driver {
+
+QWidget* Window(HWND dialog)
+{
+    QWidget* w = platform::WidgetOf(dialog);
+    EXPECT_TRUE(w) << "no such window";
+    return w;
+}
+
+QWidget* Widget(HWND dialog, int id)
+{
+    QWidget* w = platform::WidgetOf(GetDlgItem(dialog, id));
+    EXPECT_TRUE(w) << "no control " << id;
+    return w;
+}
+
+void Process() { QApplication::processEvents(); }
+
+void Click(HWND dialog, int id)
+{
+    if (QWidget* w = Widget(dialog, id)) {
+        ASSERT_TRUE(w->isEnabled()) << "control " << id << " is disabled";
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    }
+}
+
+void Press(HWND dialog, int id)
+{
+    if (QWidget* w = Widget(dialog, id))
+        QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+void Release(HWND dialog, int id)
+{
+    if (QWidget* w = Widget(dialog, id))
+        QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+void Type(HWND dialog, int id, const std::string& text)
+{
+    QWidget* w = Widget(dialog, id);
+    if (!w)
+        return;
+    w->setFocus(Qt::MouseFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        line->end(false);
+    else if (auto* multi = qobject_cast<QPlainTextEdit*>(w))
+        multi->moveCursor(QTextCursor::End);
+    const QString qtext = QString::fromStdString(Cp1252ToUtf8(text));
+    for (const QChar c : qtext) {
+        if (c == QLatin1Char('\r'))
+            continue;
+        if (c == QLatin1Char('\n'))
+            QTest::keyClick(w, Qt::Key_Return, Qt::ControlModifier);
+        else
+            QTest::keyClicks(w, QString(c));
+    }
+}
+
+void Key(HWND dialog, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* window = Window(dialog);
+    if (!window)
+        return;
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+    QTest::keyClick(target, key, modifiers);
+}
+
+void CloseBox(HWND dialog)
+{
+    if (QWidget* w = Window(dialog))
+        w->close();
+}
+
+void SelectListItem(HWND dialog, int id, int index, Qt::KeyboardModifiers modifiers)
+{
+    auto* list = qobject_cast<QListWidget*>(Widget(dialog, id));
+    ASSERT_TRUE(list) << "control " << id << " is not a list box";
+    ASSERT_TRUE(index >= 0 && index < list->count()) << "no list entry " << index;
+    QListWidgetItem* item = list->item(index);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(item).center());
+}
+
+void DoubleClickListItem(HWND dialog, int id, int index)
+{
+    auto* list = qobject_cast<QListWidget*>(Widget(dialog, id));
+    ASSERT_TRUE(list) << "control " << id << " is not a list box";
+    ASSERT_TRUE(index >= 0 && index < list->count()) << "no list entry " << index;
+    QListWidgetItem* item = list->item(index);
+    list->scrollToItem(item);
+    const QPoint at = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void Hover(HWND dialog, int id)
+{
+    if (QWidget* w = Widget(dialog, id))
+        QTest::mouseMove(w, w->rect().center());
+}
+
+void MenuCommand(HWND dialog, const QString& topText, const QString& itemText)
+{
+    QWidget* window = Window(dialog);
+    ASSERT_TRUE(window);
+    auto* bar = window->findChild<QMenuBar*>();
+    ASSERT_TRUE(bar) << "the window has no menu bar";
+    for (QAction* top : bar->actions()) {
+        if (top->text() != topText || !top->menu())
+            continue;
+        for (QAction* item : top->menu()->actions()) {
+            if (item->text() == itemText) {
+                item->trigger();  // what the menu does when the item is clicked
+                Process();
+                return;
+            }
+        }
+    }
+    ADD_FAILURE() << "no menu item " << topText.toStdString() << " > " << itemText.toStdString();
+}
+
+std::string Text(HWND dialog, int id)
+{
+    QWidget* w = Widget(dialog, id);
+    QString text;
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        text = line->text();
+    else if (auto* multi = qobject_cast<QPlainTextEdit*>(w))
+        text = multi->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        text = label->text();
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        text = button->text();
+    return Utf8ToCp1252(text.toStdString());
+}
+
+std::string Caption(HWND window)
+{
+    QWidget* w = Window(window);
+    return w ? Utf8ToCp1252(w->windowTitle().toStdString()) : std::string();
+}
+
+std::vector<std::string> ListItems(HWND dialog, int id)
+{
+    std::vector<std::string> items;
+    if (auto* list = qobject_cast<QListWidget*>(Widget(dialog, id))) {
+        for (int i = 0; i < list->count(); ++i)
+            items.push_back(Utf8ToCp1252(list->item(i)->text().toStdString()));
+    }
+    return items;
+}
+
+bool IsVisible(HWND window)
+{
+    QWidget* w = platform::WidgetOf(window);
+    return w && w->isVisible() && !w->isMinimized();
+}
+
+bool IsEnabled(HWND dialog, int id)
+{
+    QWidget* w = Widget(dialog, id);
+    return w && w->isEnabled();
+}
+
+bool HasFocus(HWND dialog, int id)
+{
+    QWidget* w = Widget(dialog, id);
+    return w && w->window()->focusWidget() == w;
+}
+
+std::string SavePng(HWND window, const std::string& name)
+{
+    QWidget* w = Window(window);
+    const char* dir = std::getenv("TUMO_TEST_OUTPUT");
+    const std::filesystem::path folder = dir && *dir ? dir : ".";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / (name + ".png")).string();
+    if (w) {
+        EXPECT_TRUE(w->grab().save(QString::fromStdString(path))) << "could not save " << path;
+    }
+    return path;
+}
+
+} // namespace driver

@@ -1,0 +1,104 @@
+// The scripted, recording desktop the window tests run on: message boxes, file dialogs and
+// popup menus are answered from a script (one that was not expected fails the test), modal
+// dialogs are handed to a script when they open, timers run on a virtual clock, and the tray
+// icon and opened documents are recorded.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+class TestDesktop : public DesktopServices {
+public:
+    TestDesktop();
+    ~TestDesktop() override;
+
+    // ---- scripts ----
+
+    struct Box {
+        CString text;
+        CString caption;
+        UINT type;
+    };
+    // The next message box must show `text` (and `caption` when given); it is answered `answer`.
+    void ExpectBox(const CString& text, int answer = IDOK, std::optional<CString> caption = std::nullopt);
+    // The next file dialog is answered with `path`, or cancelled with nothing.
+    void ExpectFileDialog(std::optional<CString> path);
+    // The next popup menu is answered by choosing the item with `text` (empty: dismissed).
+    void ExpectMenu(const CString& choose);
+    // When a modal dialog with `caption` opens, `action` runs inside its loop. The action must
+    // end the dialog, directly or through what it does.
+    void OnDialog(const CString& caption, std::function<void(HWND)> action);
+
+    // Fails the test for every expectation not used.
+    void VerifyAllUsed();
+
+    // ---- records ----
+
+    std::vector<Box> boxes;
+    std::vector<FileDialogRequest> fileDialogs;
+    std::vector<std::vector<MenuItem>> menus;
+    std::vector<CString> openedDocuments;
+    std::vector<CString> dialogsOpened;  // captions, in order
+
+    // ---- the virtual clock ----
+
+    // Moves the clock on by `ms`, sending every timer tick that falls due on the way, in order.
+    void Advance(unsigned long long ms);
+    unsigned long long Now() const { return m_now; }
+    // Whether a timer is set, and its interval.
+    std::optional<UINT> TimerInterval(HWND hWnd, UINT_PTR id) const;
+    bool refuseTimers = false;
+
+    // ---- the tray ----
+
+    const TrayIconState* TrayIcon() const;
+    int trayAdds = 0;
+    int trayDeletes = 0;
+    bool hasTray = true;
+    void TrayDoubleClick();
+    void TrayRightClick();
+
+    bool openDocumentSucceeds = true;
+    POINT cursor{400, 300};
+
+    // ---- DesktopServices ----
+
+    int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override;
+    std::optional<CString> FileDialog(HWND owner, const FileDialogRequest& request) override;
+    UINT TrackPopupMenu(HWND owner, const std::vector<MenuItem>& items, POINT at) override;
+    POINT CursorPos() override { return cursor; }
+    bool SetTimer(HWND hWnd, UINT_PTR id, UINT ms) override;
+    bool KillTimer(HWND hWnd, UINT_PTR id) override;
+    bool AddTrayIcon(const TrayIconState& state) override;
+    bool ModifyTrayIcon(const TrayIconState& state) override;
+    bool DeleteTrayIcon(HWND owner, UINT id) override;
+    bool HasTray() override { return hasTray; }
+    bool OpenDocument(const CString& path) override;
+    void DialogOpened(HWND dialog) override;
+    void WindowDestroyed(HWND hWnd) override;
+
+private:
+    struct ExpectedBox {
+        CString text;
+        int answer;
+        std::optional<CString> caption;
+    };
+    struct Timer {
+        UINT interval;
+        unsigned long long due;
+    };
+    std::deque<ExpectedBox> m_boxes;
+    std::deque<std::optional<CString>> m_fileAnswers;
+    std::deque<CString> m_menuAnswers;
+    std::deque<std::pair<CString, std::function<void(HWND)>>> m_dialogActions;
+    std::map<std::pair<HWND, UINT_PTR>, Timer> m_timers;
+    std::optional<TrayIconState> m_tray;
+    unsigned long long m_now = 0;
+    DesktopServices* m_previous;
+};

@@ -1,0 +1,167 @@
+// Start-up of the main window and the settings file it reads and writes.
+#include <gtest/gtest.h>
+
+#include "display/MainDlg.h"
+#include "res/resource.h"
+#include "tests/support/driver.h"
+#include "tests/windows/fixture.h"
+
+namespace {
+
+const char kCaption[] = "Tumo (Version 1.0)";
+
+class StartupTest : public WindowTest {};
+
+TEST_F(StartupTest, FirstRunShowsAnEmptyStoppedWindowAndEscEndsWithoutSettingsFile)
+{
+    desktop.OnDialog(kCaption, [&](HWND h) {
+        EXPECT_EQ(driver::Caption(h), kCaption);
+        EXPECT_TRUE(driver::IsVisible(h));
+        EXPECT_EQ(driver::Text(h, IDC_FILENAME), "");
+        EXPECT_EQ(driver::Text(h, IDC_STATUS), "");
+        EXPECT_EQ(driver::Text(h, IDC_START_STOP), "Start");
+        EXPECT_TRUE(driver::HasFocus(h, IDOK)) << "the focus starts on Hide";
+        ASSERT_TRUE(desktop.TrayIcon());
+        EXPECT_EQ(desktop.TrayIcon()->tip, "Tumo Stopped");
+        EXPECT_EQ(desktop.TrayIcon()->callbackMessage, WM_TRAY_NOTIFY);
+        driver::SavePng(h, "main-window-first-run");
+        driver::Key(h, Qt::Key_Escape);
+    });
+    CMainDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_FALSE(Exists("tumo.ini"));
+    EXPECT_FALSE(desktop.TrayIcon()) << "Quit removes the tray icon";
+}
+
+TEST_F(StartupTest, EnterHidesTheWindowAndTheTrayIconStays)
+{
+    desktop.OnDialog(kCaption, [&](HWND h) {
+        driver::Key(h, Qt::Key_Return);
+        EXPECT_FALSE(driver::IsVisible(h));
+        ASSERT_TRUE(desktop.TrayIcon());
+        desktop.ExpectMenu("Quit Tumo");
+        desktop.TrayRightClick();
+    });
+    CMainDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(StartupTest, TheRegisteredTrayMessageIsTheSharedOneOfItsName)
+{
+    EXPECT_EQ(WM_TRAY_NOTIFY, RegisterWindowMessageA("commdlg_FindReplace"));
+    EXPECT_GE(WM_TRAY_NOTIFY, 0xC000u);
+}
+
+// What a settings file gives at start-up, and what Quit leaves in it.
+struct SettingsCase {
+    const char* name;
+    std::string ini;            // the settings file before the run; empty: none
+    std::string shownFile;      // IDC_FILENAME after start-up
+    bool missingFileMessage;    // the automatic start says "Couldn't open "
+    std::string fileAfter;      // "FileName" after Quit ("<missing>": not written)
+    std::string lastVerseAfter; // "LastVerse" after Quit
+};
+
+const std::string kLong(300, 'x');
+
+class SettingsTest : public WindowTest, public ::testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(SettingsTest, StartUpAndQuit)
+{
+    const SettingsCase& c = GetParam();
+    if (!c.ini.empty())
+        WriteFile("tumo.ini", c.ini);
+    const std::string before = c.ini;
+    if (c.missingFileMessage)
+        desktop.ExpectBox(("Couldn't open " + c.shownFile).c_str(), IDOK, CString("tumo"));
+    desktop.OnDialog(kCaption, [&](HWND h) {
+        EXPECT_EQ(driver::Text(h, IDC_FILENAME), c.shownFile);
+        EXPECT_EQ(driver::Text(h, IDC_START_STOP), "Start");
+        EXPECT_EQ(desktop.TrayIcon()->tip, "Tumo Stopped");
+        driver::Click(h, IDCANCEL);
+    });
+    CMainDlg dlg;
+    dlg.DoModal();
+    EXPECT_EQ(Setting("FileName"), c.fileAfter);
+    EXPECT_EQ(Setting("LastVerse"), c.lastVerseAfter);
+    if (c.fileAfter == "<missing>") {
+        EXPECT_EQ(ReadFile("tumo.ini"), before) << "nothing is written without a file name";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, SettingsTest,
+    ::testing::Values(
+        SettingsCase{"NoSettingsFile", "", "", false, "<missing>", "<missing>"},
+        SettingsCase{"EmptyFileNameReadsNoFile", "[Tumo]\nFileName=\nLastVerse=5\n", "", false, "", "5"},
+        SettingsCase{"NegativeLastVerseKept", "[Tumo]\nFileName=/nowhere/a.tum\nLastVerse=-3\n", "/nowhere/a.tum", true,
+                     "/nowhere/a.tum", "-3"},
+        SettingsCase{"LeadingDigitsCount", "[Tumo]\nFileName=/nowhere/a.tum\nLastVerse=12abc\n", "/nowhere/a.tum", true,
+                     "/nowhere/a.tum", "12"},
+        SettingsCase{"NotANumberIsZero", "[tumo]\nfilename=/nowhere/a.tum\nlastverse=abc\n", "/nowhere/a.tum", true,
+                     "/nowhere/a.tum", "0"},
+        SettingsCase{"MissingLastVerseIsZero", "[Tumo]\nFileName=/nowhere/a.tum\n", "/nowhere/a.tum", true,
+                     "/nowhere/a.tum", "0"},
+        SettingsCase{"LongFileNameCutTo259", "[Tumo]\nFileName=" + kLong + "\n", kLong.substr(0, 259), true,
+                     kLong.substr(0, 259), "0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, QuitWritesOnlyItsOwnLinesAndKeepsTheRest)
+{
+    WriteFile("tumo.ini", "; my settings\r\n[Other]\r\nFileName=keep\r\n\r\n[Tumo]\r\nFileName=/nowhere/b.tum\r\n"
+                          "Extra=1\r\nLastVerse=7\r\n[Later]\r\nx=y\r\n");
+    desktop.ExpectBox("Couldn't open /nowhere/b.tum");
+    desktop.OnDialog(kCaption, [&](HWND h) { driver::Key(h, Qt::Key_Escape); });
+    CMainDlg dlg;
+    dlg.DoModal();
+    EXPECT_EQ(ReadFile("tumo.ini"), "; my settings\r\n[Other]\r\nFileName=keep\r\n\r\n[Tumo]\r\nFileName=/nowhere/b.tum\r\n"
+                                    "Extra=1\r\nLastVerse=7\r\n[Later]\r\nx=y\r\n");
+}
+
+TEST_F(StartupTest, AnotherWorkingDirectoryUsesItsOwnSettingsFile)
+{
+    WriteSettings("/nowhere/a.tum", "4");
+    const auto other = m_dir / "other";
+    std::filesystem::create_directories(other);
+    std::filesystem::current_path(other);
+    desktop.OnDialog(kCaption, [&](HWND h) {
+        EXPECT_EQ(driver::Text(h, IDC_FILENAME), "");
+        driver::Key(h, Qt::Key_Escape);
+    });
+    CMainDlg dlg;
+    dlg.DoModal();
+    EXPECT_FALSE(std::filesystem::exists(other / "tumo.ini"));
+}
+
+TEST_F(StartupTest, NotAVerseFileGivesItsMessageAndStaysStopped)
+{
+    WriteFile("bad.tum", "hello, world");
+    WriteSettings(Path("bad.tum"), "2");
+    desktop.ExpectBox("Doesn't seem to be a vlid Tumo file.");
+    desktop.OnDialog(kCaption, [&](HWND h) {
+        EXPECT_EQ(driver::Text(h, IDC_FILENAME), Path("bad.tum"));
+        EXPECT_EQ(driver::Text(h, IDC_START_STOP), "Start");
+        driver::Key(h, Qt::Key_Escape);
+    });
+    CMainDlg dlg;
+    dlg.DoModal();
+    EXPECT_EQ(Setting("LastVerse"), "2");
+}
+
+TEST_F(StartupTest, ARememberedVerseFileStartsTheDisplay)
+{
+    const std::string file = WriteVerses("v.tum", {{"John 3:16", "For God so loved"}});
+    WriteSettings(file, "0");
+    desktop.OnDialog(kCaption, [&](HWND h) {
+        EXPECT_EQ(driver::Text(h, IDC_START_STOP), "Stop");
+        EXPECT_EQ(driver::Text(h, IDC_STATUS), "Verses will be shown in order every 60 minutes.");
+        EXPECT_EQ(desktop.TrayIcon()->tip, "Tumo Started");
+        desktop.ExpectBox("This will stop and close Tumo, continue?", IDYES, CString("Question"));
+        driver::Key(h, Qt::Key_Escape);
+    });
+    CMainDlg dlg;
+    dlg.DoModal();
+    EXPECT_EQ(desktop.boxes.back().type, MB_YESNO | MB_ICONQUESTION);
+}
+
+} // namespace
