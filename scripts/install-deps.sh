@@ -1,0 +1,20 @@
+#!/bin/sh
+# Installs what building, running and testing Tumo needs on Debian 12, where it is missing.
+# Runs apt-get as root, or through sudo.
+set -eu
+
+packages="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
+  libbenchmark-dev clang libclang-rt-14-dev fonts-dejavu-core
+  xvfb xauth xdotool openbox trayer x11-utils"
+
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+echo "Installing:$missing"
+$sudo apt-get update -qq
+# shellcheck disable=SC2086
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing >/dev/null

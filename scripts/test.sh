@@ -1,0 +1,12 @@
+#!/bin/sh
+# Builds Tumo and runs the whole test suite: unit and window tests, the desktop checks under
+# Xvfb, then the verse file fuzzer for FUZZ_SECONDS (default 60; 0 skips it).
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/build.sh"
+cd "$root/build"
+ctest --output-on-failure -j"$(nproc)"
+seconds=${FUZZ_SECONDS:-60}
+if [ "$seconds" -gt 0 ]; then
+  "$root/fuzz/run.sh" "$seconds"
+fi
