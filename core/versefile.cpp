@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/base/codepage.h"
 
@@ -200,80 +202,223 @@ VerseRead ReadTrailer(FILE* pFile, DWORD nCount, DisplayOptions& options)
     return VerseRead::Ok;
 }
 
+namespace {
+
+constexpr size_t BLOCK_SIZE = 1 << 18;
+
+// The whole-file reader's source: large blocks from the stream, so that each text costs one
+// copy and no stream call of its own.
+class CBlockReader {
+public:
+    explicit CBlockReader(FILE* pFile) : m_pFile(pFile), m_block(BLOCK_SIZE) {}
+
+    bool Take(void* pOut, size_t nBytes)
+    {
+        auto* p = static_cast<char*>(pOut);
+        while (nBytes > 0) {
+            if (m_nPos == m_nEnd && !Fill())
+                return false;
+            const size_t n = std::min(nBytes, m_nEnd - m_nPos);
+            std::memcpy(p, m_block.data() + m_nPos, n);
+            m_nPos += n;
+            p += n;
+            nBytes -= n;
+        }
+        return true;
+    }
+
+    // A text of nBytes, kept up to its first zero byte, as a C string would be.
+    bool TakeText(size_t nBytes, CString& strOut)
+    {
+        std::string text;
+        bool bEnded = false;
+        while (nBytes > 0) {
+            if (m_nPos == m_nEnd && !Fill())
+                return false;
+            const size_t n = std::min(nBytes, m_nEnd - m_nPos);
+            const char* p = m_block.data() + m_nPos;
+            if (!bEnded) {
+                const void* pZero = std::memchr(p, 0, n);
+                text.append(p, pZero ? static_cast<const char*>(pZero) - p : n);
+                bEnded = pZero != nullptr;
+            }
+            m_nPos += n;
+            nBytes -= n;
+        }
+        strOut = CString(std::move(text));
+        return true;
+    }
+
+private:
+    bool Fill()
+    {
+        m_nPos = 0;
+        m_nEnd = std::fread(m_block.data(), 1, m_block.size(), m_pFile);
+        return m_nEnd > 0;
+    }
+
+    FILE* m_pFile;
+    std::vector<char> m_block;
+    size_t m_nPos = 0;
+    size_t m_nEnd = 0;
+};
+
+// The writer's sink: gathers small pieces into large writes and remembers any failure.
+class CBlockWriter {
+public:
+    explicit CBlockWriter(FILE* pFile) : m_pFile(pFile), m_block(BLOCK_SIZE) {}
+
+    void Put(const void* p, size_t nBytes)
+    {
+        if (m_nUsed + nBytes > BLOCK_SIZE)
+            Flush();
+        if (nBytes >= BLOCK_SIZE) {
+            m_bOk = m_bOk && WriteBytes(m_pFile, p, nBytes);
+            return;
+        }
+        std::memcpy(m_block.data() + m_nUsed, p, nBytes);
+        m_nUsed += nBytes;
+    }
+
+    // True when every byte has reached the stream.
+    bool Flush()
+    {
+        m_bOk = m_bOk && WriteBytes(m_pFile, m_block.data(), m_nUsed);
+        m_nUsed = 0;
+        return m_bOk;
+    }
+
+private:
+    FILE* m_pFile;
+    std::vector<char> m_block;
+    size_t m_nUsed = 0;
+    bool m_bOk = true;
+};
+
+// The file form of an editor text drops the "\r" of every "\r\n". One scan gives its length
+// and whether a "\n" stands without its "\r".
+struct FileTextShape {
+    size_t nLength;
+    bool bBareLineFeed;
+};
+
+FileTextShape ShapeOf(const std::string& text)
+{
+    FileTextShape shape{text.size(), false};
+    for (size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1)) {
+        if (i > 0 && text[i - 1] == '\r')
+            --shape.nLength;
+        else
+            shape.bBareLineFeed = true;
+    }
+    return shape;
+}
+
+// Writes the file form; returns whether a "\n" stood without its "\r".
+bool PutFileText(CBlockWriter& writer, const std::string& text)
+{
+    bool bBare = false;
+    size_t nFrom = 0;
+    for (size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1)) {
+        if (i > 0 && text[i - 1] == '\r') {
+            writer.Put(text.data() + nFrom, i - 1 - nFrom);
+            nFrom = i;  // the "\n" goes out with the next piece
+        } else {
+            bBare = true;
+        }
+    }
+    writer.Put(text.data() + nFrom, text.size() - nFrom);
+    return bBare;
+}
+
+} // namespace
+
 BOOL ReadVerseFile(FILE* pFile, VerseIndexArray& entries, VerseArray& verses, DisplayOptions* pOptions)
 {
     DWORD nCount = 0;
     if (ReadVerseHeader(pFile, nCount) != VerseRead::Ok || nCount > static_cast<DWORD>(INT_MAX))
         return FALSE;
 
-    // The header check has bounded the index table by the file's size, so this allocation is too.
-    VerseIndexArray newEntries;
-    newEntries.SetSize(static_cast<int>(nCount));
-    std::uint64_t nData = 0;
-    unsigned char bytes[ENTRY_SIZE];
-    for (int i = 0; i < static_cast<int>(nCount); ++i) {
-        if (!ReadExact(pFile, bytes, ENTRY_SIZE))
+    try {
+        // The header check has bounded the index table by the file's size, so this allocation is too.
+        CBlockReader reader(pFile);
+        VerseIndexArray newEntries;
+        newEntries.SetSize(static_cast<int>(nCount));
+        std::uint64_t nData = 0;
+        unsigned char bytes[ENTRY_SIZE];
+        for (int i = 0; i < static_cast<int>(nCount); ++i) {
+            if (!reader.Take(bytes, ENTRY_SIZE))
+                return FALSE;
+            const VerseIndexEntry e = DecodeEntry(bytes);
+            if (e.offset != nData)
+                return FALSE;
+            nData += VerseBytes(e);
+            newEntries[i] = e;
+        }
+        if (!Holds(pFile, 0, DataStart(nCount) + nData + TRAILER_SIZE))
             return FALSE;
-        const VerseIndexEntry e = DecodeEntry(bytes);
-        if (e.offset != nData)
+
+        VerseArray newVerses;
+        newVerses.SetSize(static_cast<int>(nCount));
+        for (int i = 0; i < static_cast<int>(nCount); ++i) {
+            if (!reader.TakeText(newEntries[i].referenceLength, newVerses[i].reference) ||
+                !reader.TakeText(newEntries[i].textLength, newVerses[i].text))
+                return FALSE;
+        }
+
+        DisplayOptions options;
+        if (pOptions && !reader.Take(&options, TRAILER_SIZE))
             return FALSE;
-        nData += VerseBytes(e);
-        newEntries[i] = e;
-    }
-    if (!Holds(pFile, 0, DataStart(nCount) + nData + TRAILER_SIZE))
+
+        entries = std::move(newEntries);
+        verses = std::move(newVerses);
+        if (pOptions)
+            *pOptions = options;
+        return TRUE;
+    } catch (const std::bad_alloc&) {
         return FALSE;
-
-    VerseArray newVerses;
-    newVerses.SetSize(static_cast<int>(nCount));
-    for (int i = 0; i < static_cast<int>(nCount); ++i) {
-        if (ReadText(pFile, newEntries[i].referenceLength, newVerses[i].reference) != VerseRead::Ok ||
-            ReadText(pFile, newEntries[i].textLength, newVerses[i].text) != VerseRead::Ok)
-            return FALSE;
     }
-
-    DisplayOptions options;
-    if (pOptions && !ReadExact(pFile, &options, TRAILER_SIZE))
-        return FALSE;
-
-    entries = std::move(newEntries);
-    verses = std::move(newVerses);
-    if (pOptions)
-        *pOptions = options;
-    return TRUE;
 }
 
 BOOL WriteVerseFile(FILE* pFile, VerseArray& verses, const DisplayOptions& options)
 {
     const int nCount = verses.GetSize();
+    CBlockWriter writer(pFile);
     unsigned char bytes[ENTRY_SIZE];
     PutU32(bytes, VERSE_FILE_MAGIC);
     PutU32(bytes + 4, static_cast<DWORD>(nCount));
-    bool bOk = WriteBytes(pFile, bytes, 8);
+    writer.Put(bytes, 8);
 
-    // Index pass: the file holds "\n", so the list takes that form while its lengths are counted.
+    // Index pass. Every field is 32 bits wide; a list that does not fit cannot be written.
+    bool bFits = true;
     std::uint64_t nOffset = 0;
-    for (int i = 0; i < nCount; ++i) {
-        Verse& verse = verses[i];
-        verse.text.Replace("\r\n", "\n");
-        const std::uint64_t nRef = static_cast<std::uint64_t>(verse.reference.GetLength());
-        const std::uint64_t nText = static_cast<std::uint64_t>(verse.text.GetLength());
-        // Every field is 32 bits wide; a list that does not fit cannot be written.
-        bOk = bOk && nRef <= UINT32_MAX && nText <= UINT32_MAX && nOffset <= UINT32_MAX;
-        if (bOk) {
-            PutU32(bytes, static_cast<DWORD>(nRef));
-            PutU32(bytes + 4, static_cast<DWORD>(nText));
-            PutU32(bytes + 8, static_cast<DWORD>(nOffset));
-            bOk = WriteBytes(pFile, bytes, ENTRY_SIZE);
-        }
+    for (int i = 0; i < nCount && bFits; ++i) {
+        const Verse& verse = verses[i];
+        const std::uint64_t nRef = verse.reference.str().size();
+        const std::uint64_t nText = ShapeOf(verse.text.str()).nLength;
+        bFits = nRef <= UINT32_MAX && nText <= UINT32_MAX && nOffset <= UINT32_MAX;
+        PutU32(bytes, static_cast<DWORD>(nRef));
+        PutU32(bytes + 4, static_cast<DWORD>(nText));
+        PutU32(bytes + 8, static_cast<DWORD>(nOffset));
+        writer.Put(bytes, ENTRY_SIZE);
         nOffset += nRef + nText;
     }
 
-    // Data pass: the list gets its "\r\n" back even when a write has failed.
+    // Data pass. Converting to "\n" and back leaves the list with "\r\n" for every line break,
+    // so a bare "\n" gains its "\r" here, whether or not the writes succeed.
     for (int i = 0; i < nCount; ++i) {
         Verse& verse = verses[i];
-        bOk = bOk && WriteBytes(pFile, verse.reference.c_str(), static_cast<size_t>(verse.reference.GetLength())) &&
-              WriteBytes(pFile, verse.text.c_str(), static_cast<size_t>(verse.text.GetLength()));
-        verse.text.Replace("\n", "\r\n");
+        bool bBare = false;
+        if (bFits) {
+            writer.Put(verse.reference.c_str(), verse.reference.str().size());
+            bBare = PutFileText(writer, verse.text.str());
+        } else {
+            bBare = ShapeOf(verse.text.str()).bBareLineFeed;
+        }
+        if (bBare) {
+            verse.text.Replace("\r\n", "\n");
+            verse.text.Replace("\n", "\r\n");
+        }
     }
 
     CString strMinutes = GetMinutesText(options);
@@ -285,9 +430,9 @@ BOOL WriteVerseFile(FILE* pFile, VerseArray& verses, const DisplayOptions& optio
     trailer.randomOrder = options.randomOrder ? 1 : 0;
     SetMinutesText(trailer, strMinutes);
     trailer.alwaysOnTop = options.alwaysOnTop ? 1 : 0;
-    bOk = bOk && WriteBytes(pFile, &trailer, TRAILER_SIZE);
+    writer.Put(&trailer, TRAILER_SIZE);
     // A stream may take bytes into its buffer and report the failed write only in its error flag.
-    return bOk && std::ferror(pFile) == 0 ? TRUE : FALSE;
+    return bFits && writer.Flush() && std::ferror(pFile) == 0 ? TRUE : FALSE;
 }
 
 namespace {

@@ -38,24 +38,32 @@ void AddExampleVerse(VerseArray& verses)
     verses.Add({"abc", "de\r\nf"});
 }
 
-TEST(WriteVerseFile, FailedWriteAnywhereIsReported)
+TEST(WriteVerseFile, FailedWriteIsReported)
 {
-    // 34 bytes in all: header 0-7, index 8-19, texts 20-26, trailer 27-33.
+    // The writer hands its bytes on in blocks of some 256 KiB: 400 verses of 1 KiB take two.
+    const size_t nLarge = 8 + 400 * (12 + 1 + 999) + 7;  // "\r\n" is one byte in the file
     const struct {
+        int verses;
         size_t budget;
         BOOL ok;
-    } cases[] = {{0, FALSE}, {6, FALSE}, {12, FALSE}, {22, FALSE}, {25, FALSE}, {30, FALSE}, {34, TRUE}};
+    } cases[] = {
+        {1, 0, FALSE}, {1, 33, FALSE}, {1, 34, TRUE},
+        {400, 1000, FALSE}, {400, 300000, FALSE}, {400, nLarge - 1, FALSE}, {400, nLarge, TRUE},
+    };
     for (const auto& c : cases) {
         FailingSink sink{{}, c.budget};
         VerseArray verses;
-        AddExampleVerse(verses);
+        if (c.verses == 1)
+            AddExampleVerse(verses);
+        for (int i = 0; c.verses > 1 && i < c.verses; ++i)
+            verses.Add({"r", CString('x', 499) + "\r\n" + CString('y', 499)});
         {
             FilePtr f = OpenSink(sink);
-            EXPECT_EQ(WriteVerseFile(f.get(), verses, Options(0, "60", 1)), c.ok) << "budget " << c.budget;
+            EXPECT_EQ(WriteVerseFile(f.get(), verses, Options(0, "60", 1)), c.ok) << c.verses << " " << c.budget;
         }
-        EXPECT_EQ(verses[0].text, "de\r\nf") << "budget " << c.budget;
+        EXPECT_EQ(verses[0].text.Find("\r\n"), c.verses == 1 ? 2 : 499) << c.budget;
         if (c.ok) {
-            EXPECT_EQ(sink.written.size(), 34u);
+            EXPECT_EQ(sink.written.size(), c.budget);
         }
     }
 }
