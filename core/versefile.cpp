@@ -210,7 +210,8 @@ constexpr size_t BLOCK_SIZE = 1 << 18;
 // copy and no stream call of its own.
 class CBlockReader {
 public:
-    explicit CBlockReader(FILE* pFile) : m_pFile(pFile), m_block(BLOCK_SIZE) {}
+    // nBlock: at most the bytes still to come, so that a small file costs a small block.
+    CBlockReader(FILE* pFile, size_t nBlock) : m_pFile(pFile), m_block(std::max<size_t>(nBlock, 1)) {}
 
     bool Take(void* pOut, size_t nBytes)
     {
@@ -266,13 +267,14 @@ private:
 // The writer's sink: gathers small pieces into large writes and remembers any failure.
 class CBlockWriter {
 public:
-    explicit CBlockWriter(FILE* pFile) : m_pFile(pFile), m_block(BLOCK_SIZE) {}
+    // nBlock: at most the bytes to be written, so that a small file costs a small block.
+    CBlockWriter(FILE* pFile, size_t nBlock) : m_pFile(pFile), m_block(std::max<size_t>(nBlock, 1)) {}
 
     void Put(const void* p, size_t nBytes)
     {
-        if (m_nUsed + nBytes > BLOCK_SIZE)
+        if (m_nUsed + nBytes > m_block.size())
             Flush();
-        if (nBytes >= BLOCK_SIZE) {
+        if (nBytes >= m_block.size()) {
             m_bOk = m_bOk && WriteBytes(m_pFile, p, nBytes);
             return;
         }
@@ -341,7 +343,10 @@ BOOL ReadVerseFile(FILE* pFile, VerseIndexArray& entries, VerseArray& verses, Di
 
     try {
         // The header check has bounded the index table by the file's size, so this allocation is too.
-        CBlockReader reader(pFile);
+        std::uint64_t nSize = 0;
+        if (!StreamSize(pFile, nSize))
+            return FALSE;
+        CBlockReader reader(pFile, static_cast<size_t>(std::min<std::uint64_t>(nSize, BLOCK_SIZE)));
         VerseIndexArray newEntries;
         newEntries.SetSize(static_cast<int>(nCount));
         std::uint64_t nData = 0;
@@ -383,7 +388,10 @@ BOOL ReadVerseFile(FILE* pFile, VerseIndexArray& entries, VerseArray& verses, Di
 BOOL WriteVerseFile(FILE* pFile, VerseArray& verses, const DisplayOptions& options)
 {
     const int nCount = verses.GetSize();
-    CBlockWriter writer(pFile);
+    std::uint64_t nMost = HEADER_SIZE + TRAILER_SIZE;
+    for (int i = 0; i < nCount && nMost < BLOCK_SIZE; ++i)
+        nMost += ENTRY_SIZE + verses[i].reference.str().size() + verses[i].text.str().size();
+    CBlockWriter writer(pFile, static_cast<size_t>(std::min<std::uint64_t>(nMost, BLOCK_SIZE)));
     unsigned char bytes[ENTRY_SIZE];
     PutU32(bytes, VERSE_FILE_MAGIC);
     PutU32(bytes + 4, static_cast<DWORD>(nCount));
