@@ -1,6 +1,7 @@
 // The application object, the services registry, the mouse pre-translation and main().
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWheelEvent>
 
 #include <cerrno>
@@ -60,6 +61,16 @@ protected:
         }
         if (!target->isWidgetType())
             return false;
+        // A mouse event a widget ignores goes on to its parents; it is one message all the same.
+        auto* widget = static_cast<QWidget*>(target);
+        // Qt hands the parents a copy of the event, so it is known by what it says.
+        const auto* input = static_cast<QSinglePointEvent*>(event);
+        const Seen seen{input->type(), input->timestamp(), input->globalPosition()};
+        const bool propagated = seen == m_last && m_lastTarget && widget->isAncestorOf(m_lastTarget);
+        m_last = seen;
+        m_lastTarget = widget;
+        if (propagated)
+            return false;
         HWND h = platform::NearestHandle(target);
         if (!h)
             return false;
@@ -77,6 +88,16 @@ protected:
         }
         return false;
     }
+
+private:
+    struct Seen {
+        QEvent::Type type = QEvent::None;
+        quint64 timestamp = 0;
+        QPointF global;
+        bool operator==(const Seen&) const = default;
+    };
+    Seen m_last;
+    QPointer<QWidget> m_lastTarget;
 };
 
 } // namespace

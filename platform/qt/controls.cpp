@@ -1,5 +1,6 @@
 // The control window classes: buttons, edits, statics and list boxes on Qt widgets.
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -385,7 +386,9 @@ HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, dou
         } else if (type == BS_OWNERDRAW) {
             w = new OwnerDrawButton(client);
             b->m_caption = ctl.text;
-            w->setAccessibleName(ToQt(ctl.text));
+            // A picture button says what it does through its caption: "CLOSE" is "Close".
+            const QString caption = ToQt(ctl.text);
+            w->setAccessibleName(caption.left(1).toUpper() + caption.mid(1).toLower());
         } else {
             w = new QPushButton(ToQt(ctl.text), client);
         }
@@ -471,6 +474,11 @@ HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, dou
     dialog->children.push_back(h);
     w->setGeometry(static_cast<int>(ctl.x * unitX + 0.5), static_cast<int>(ctl.y * unitY + 0.5),
                    std::max(static_cast<int>(ctl.cx * unitX + 0.5), widen), static_cast<int>(ctl.cy * unitY + 0.5));
+    // Mouse moves reach PreTranslateMessage whether or not a button is down, as on the
+    // original platform.
+    w->setMouseTracking(true);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+        area->viewport()->setMouseTracking(true);
     if (ctl.style & WS_DISABLED)
         w->setEnabled(false);
     w->setVisible((ctl.style & WS_VISIBLE) != 0);

@@ -191,6 +191,8 @@ HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner)
     }
     auto* client = new QWidget(w);
     client->setFixedSize(clientSize);
+    w->setMouseTracking(true);
+    client->setMouseTracking(true);
     layout->addWidget(client);
     w->setFixedSize(clientSize.width(), clientSize.height() + menuHeight);
 

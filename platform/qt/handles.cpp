@@ -32,6 +32,12 @@ void DestroyHandle(HWND hWnd)
     Services().WindowDestroyed(hWnd);
     for (HWND child : std::vector<HWND>(hWnd->children))
         DestroyHandle(child);
+    for (HWND owned : std::vector<HWND>(hWnd->owned))
+        DestroyHandle(owned);
+    if (hWnd->owner && Live().contains(hWnd->owner)) {
+        auto& owned = hWnd->owner->owned;
+        owned.erase(std::remove(owned.begin(), owned.end(), hWnd), owned.end());
+    }
     Live().remove(hWnd);
     if (hWnd->parent) {
         auto& siblings = hWnd->parent->children;

@@ -24,6 +24,7 @@ struct HWND__ {
     HWND__* parent = nullptr;  // null for top-level windows
     HWND__* owner = nullptr;   // top-level windows: the window that owns it
     std::vector<HWND__*> children;  // in creation (template) order
+    std::vector<HWND__*> owned;     // top-level windows it owns that go with it (tooltips)
     int id = 0;
     DWORD style = 0;
     DWORD exStyle = 0;

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -114,10 +115,19 @@ void DoubleClickListItem(HWND dialog, int id, int index)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
+void MoveOver(QWidget* w, QPoint at)
+{
+    // One move event straight to the widget, as the window system delivers it; QTest's own
+    // move also warps the cursor, which the offscreen platform turns into a second move.
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
 void Hover(HWND dialog, int id)
 {
     if (QWidget* w = Widget(dialog, id))
-        QTest::mouseMove(w, w->rect().center());
+        MoveOver(w, w->rect().center());
 }
 
 void MenuCommand(HWND dialog, const QString& topText, const QString& itemText)

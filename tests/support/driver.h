@@ -3,6 +3,7 @@
 // PNG files for a person to look at.
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <Qt>
 
@@ -30,6 +31,8 @@ void CloseBox(HWND dialog);
 void SelectListItem(HWND dialog, int id, int index, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void DoubleClickListItem(HWND dialog, int id, int index);
 void Hover(HWND dialog, int id);
+// Moves the pointer over `at` of any widget.
+void MoveOver(QWidget* widget, QPoint at);
 // Chooses an item of the window's menu bar by its text, as a mouse does.
 void MenuCommand(HWND dialog, const QString& topText, const QString& itemText);
 
