@@ -62,6 +62,8 @@ struct SettingsCase {
     std::string lastVerseAfter; // "LastVerse" after Quit
 };
 
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
+
 const std::string kLong(300, 'x');
 
 class SettingsTest : public WindowTest, public ::testing::WithParamInterface<SettingsCase> {};
