@@ -167,7 +167,9 @@ HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner)
     auto* w = new DialogWidget(appWindow ? nullptr : WidgetOf(owner), flags);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->setWindowTitle(ToQt(tmpl.caption));
-    w->setWindowModality(Qt::ApplicationModal);
+    // Modal to its owner only, which DoModal also disables: an application-modal window would
+    // block the tray icon's own window, and the icon must answer while any dialog runs.
+    w->setWindowModality(w->parentWidget() ? Qt::WindowModal : Qt::NonModal);
 
     const QFont font = TemplateFont(tmpl.fontName, tmpl.pointSize);
     w->setFont(font);
