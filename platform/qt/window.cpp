@@ -1,5 +1,7 @@
 // CWnd, the controls' wrappers, message dispatch and the free window functions.
 #include <QApplication>
+#include <QBuffer>
+#include <QImageReader>
 #include <QCursor>
 #include <QIcon>
 #include <QPainter>
@@ -204,13 +206,16 @@ HICON LoadIconA(HINSTANCE, LPCSTR name)
         if (!blob)
             return nullptr;
         slot = std::make_unique<HICON__>();
-        QPixmap pixmap;
-        for (int size : {16, 32}) {
-            QImage image;
-            // The ICO reader yields one image per size; take each that loads.
-            if (image.loadFromData(blob->data, static_cast<int>(blob->size), "ICO"))
+        // Every image of the icon file: the desktop picks the size it shows.
+        QByteArray bytes(reinterpret_cast<const char*>(blob->data), static_cast<qsizetype>(blob->size));
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer, "ICO");
+        for (int i = 0; i < std::max(1, reader.imageCount()); ++i) {
+            if (i > 0 && !reader.jumpToImage(i))
+                break;
+            const QImage image = reader.read();
+            if (!image.isNull())
                 slot->icon.addPixmap(QPixmap::fromImage(image));
-            (void)size;
         }
         if (slot->icon.isNull())
             slot.reset();

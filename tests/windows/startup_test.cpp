@@ -1,7 +1,11 @@
 // Start-up of the main window and the settings file it reads and writes.
 #include <gtest/gtest.h>
 
+#include <QIcon>
+#include <QWidget>
+
 #include "display/MainDlg.h"
+#include "platform/qt/handles.h"
 #include "res/resource.h"
 #include "tests/support/driver.h"
 #include "tests/windows/fixture.h"
@@ -24,6 +28,10 @@ TEST_F(StartupTest, FirstRunShowsAnEmptyStoppedWindowAndEscEndsWithoutSettingsFi
         ASSERT_TRUE(desktop.TrayIcon());
         EXPECT_EQ(desktop.TrayIcon()->tip, "Tumo Stopped");
         EXPECT_EQ(desktop.TrayIcon()->callbackMessage, WM_TRAY_NOTIFY);
+        // The program's icon, in both its sizes, in the tray and on the window.
+        const QList<QSize> sizes = platform::IconOf(desktop.TrayIcon()->icon).availableSizes();
+        EXPECT_TRUE(sizes.contains(QSize(32, 32)) && sizes.contains(QSize(16, 16))) << sizes.size() << " sizes";
+        EXPECT_FALSE(driver::Window(h)->windowIcon().isNull());
         driver::SavePng(h, "main-window-first-run");
         driver::Key(h, Qt::Key_Escape);
     });
