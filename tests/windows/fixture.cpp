@@ -5,7 +5,10 @@
 #include <sstream>
 
 #include "core/versefile.h"
+#include "display/MainDlg.h"
 #include "platform/base/profile.h"
+#include "res/resource.h"
+#include "tests/support/driver.h"
 
 void WindowTest::SetUp()
 {
@@ -69,4 +72,65 @@ std::string WindowTest::Setting(const char* key) const
 void WindowTest::WriteSettings(const std::string& fileName, const std::string& lastVerse)
 {
     WriteFile("tumo.ini", "[Tumo]\nFileName=" + fileName + "\nLastVerse=" + lastVerse + "\n");
+}
+
+namespace {
+
+void PutU32(std::string& out, unsigned long long value)
+{
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
+std::string VerseFileBytes(const std::vector<TestVerse>& verses, bool random, const std::string& minutesField,
+                           bool onTop, long long count)
+{
+    std::string bytes;
+    PutU32(bytes, VERSE_FILE_MAGIC);
+    PutU32(bytes, count < 0 ? verses.size() : static_cast<unsigned long long>(count));
+    std::string data;
+    for (const TestVerse& v : verses) {
+        PutU32(bytes, v.reference.size());
+        PutU32(bytes, v.text.size());
+        PutU32(bytes, data.size());
+        data += v.reference + v.text;
+    }
+    bytes += data;
+    bytes += random ? '\1' : '\0';
+    bytes += (minutesField + std::string(5, '\0')).substr(0, 5);
+    bytes += onTop ? '\1' : '\0';
+    return bytes;
+}
+
+std::string WindowTest::WriteRawVerses(const std::string& name, const std::vector<TestVerse>& verses, bool random,
+                                       const std::string& minutesField, bool onTop, long long count)
+{
+    WriteFile(name, VerseFileBytes(verses, random, minutesField, onTop, count));
+    return Path(name);
+}
+
+INT_PTR WindowTest::RunMain(std::function<void(HWND)> action)
+{
+    desktop.OnDialog("Tumo (Version 1.0)", std::move(action));
+    CMainDlg dlg;
+    return dlg.DoModal();
+}
+
+void WindowTest::Quit(HWND main, bool running)
+{
+    if (running)
+        desktop.ExpectBox("This will stop and close Tumo, continue?", IDYES, CString("Question"));
+    driver::Click(main, IDCANCEL);
+}
+
+void WindowTest::NextPopup(std::function<void(HWND)> then)
+{
+    desktop.OnDialog("Tumo", [this, then](HWND h) {
+        shown.push_back({driver::Text(h, IDC_REFERENCE), driver::Text(h, IDC_VERSE_TEXT)});
+        if (then)
+            then(h);
+        driver::Click(h, IDC_CLOSE);
+    });
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ struct TestVerse {
     std::string reference;
     std::string text;  // "\n" line breaks, as in the file
 };
+
+// The bytes of a verse file put together by hand, for files the writer never makes: `count` is
+// written as given (negative: the number of verses), the 5-byte minutes field as given.
+std::string VerseFileBytes(const std::vector<TestVerse>& verses, bool random, const std::string& minutesField,
+                           bool onTop = false, long long count = -1);
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -31,6 +37,25 @@ protected:
     // Reads a key of the settings file as the program does.
     std::string Setting(const char* key) const;
     void WriteSettings(const std::string& fileName, const std::string& lastVerse);
+
+    // Writes VerseFileBytes(...); returns the path.
+    std::string WriteRawVerses(const std::string& name, const std::vector<TestVerse>& verses, bool random,
+                               const std::string& minutesField, bool onTop = false, long long count = -1);
+
+    // Runs the main window with `action` inside its loop; returns what DoModal returned.
+    INT_PTR RunMain(std::function<void(HWND)> action);
+    // Quits the main window, answering Yes when the display runs and so asks first.
+    void Quit(HWND main, bool running);
+
+    // What a pop-up showed when it opened.
+    struct Shown {
+        std::string reference;
+        std::string text;  // as the edit shows it, "\r\n" line breaks
+    };
+    // Scripts the next pop-up: records what it shows in `shown`, runs `then` inside it, closes
+    // it with CLOSE.
+    void NextPopup(std::function<void(HWND)> then = {});
+    std::vector<Shown> shown;
 
     TestDesktop desktop;
     std::filesystem::path m_dir;

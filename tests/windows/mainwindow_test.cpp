@@ -1,0 +1,345 @@
+// The main window's own commands: the tray icon and its menu, Hide and Show, Quit, File > Open
+// and File > Help.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "display/MainDlg.h"
+#include "res/resource.h"
+#include "tests/support/driver.h"
+#include "tests/windows/fixture.h"
+
+namespace {
+
+constexpr unsigned kMinute = 60000;
+
+const std::vector<TestVerse> kVerses = {{"Ref 0", "zero"}, {"Ref 1", "one"}, {"Ref 2", "two"}};
+
+class MainWindowTest : public WindowTest {
+protected:
+    std::optional<UINT> Timer(HWND main) const { return desktop.TimerInterval(main, DISPLAY_TIMER_ID); }
+
+    // A verse file ticking every minute, named by the settings file with `lastVerse`, so that the
+    // window starts running.
+    std::string StartingWith(const std::string& lastVerse)
+    {
+        const std::string path = WriteVerses("a.tum", kVerses, false, "1");
+        WriteSettings(path, lastVerse);
+        return path;
+    }
+
+    // Chooses from the tray menu, as the user's right-click does; the command arrives afterwards.
+    void Tray(const char* item)
+    {
+        desktop.ExpectMenu(item);
+        desktop.TrayRightClick();
+        driver::Process();
+    }
+};
+
+// ---- the tray menu ----
+
+class TrayMenuTest : public MainWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TrayMenuTest, ItsEntriesFollowTheState)
+{
+    const bool running = GetParam();
+    StartingWith("0");
+    using Item = std::tuple<UINT, UINT, std::string>;
+    std::vector<Item> expected = {{MF_STRING, ID_TRAY_SHOW, "Show Tumo"}, {MF_STRING, ID_TRAY_SETUP, "Verse Setup"}};
+    if (running) {
+        expected.push_back({MF_SEPARATOR, 0, ""});
+        expected.push_back({MF_STRING, ID_TRAY_SHOW_VERSE_NOW, "Show a Verse Now"});
+    }
+    expected.push_back({MF_SEPARATOR, 0, ""});
+    expected.push_back({MF_STRING, IDC_START_STOP, running ? "Stop Tumo" : "Start Tumo"});
+    expected.push_back({MF_STRING, ID_TRAY_QUIT, "Quit Tumo"});
+
+    RunMain([&](HWND h) {
+        if (!running)
+            driver::Click(h, IDC_START_STOP);
+        Tray("");  // dismissed
+        ASSERT_EQ(desktop.menus.size(), 1u);
+        std::vector<Item> items;
+        for (const MenuItem& m : desktop.menus[0])
+            items.push_back({m.flags, m.flags & MF_SEPARATOR ? 0 : m.id, m.text.c_str()});
+        EXPECT_EQ(items, expected);
+        Quit(h, running);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, TrayMenuTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Running" : "Stopped"; });
+
+TEST_F(MainWindowTest, TrayMenuStartsStopsAndShowsAVerse)
+{
+    StartingWith("1");
+    RunMain([&](HWND h) {
+        Tray("Stop Tumo");
+        EXPECT_EQ(driver::Text(h, IDC_START_STOP), "Start");
+        EXPECT_FALSE(Timer(h));
+        Tray("Start Tumo");
+        EXPECT_EQ(driver::Text(h, IDC_START_STOP), "Stop");
+        EXPECT_EQ(desktop.TrayIcon()->tip, "Tumo Started");
+        EXPECT_EQ(Timer(h), kMinute);
+        NextPopup();
+        Tray("Show a Verse Now");
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].reference, "Ref 1");
+        Quit(h, true);
+    });
+}
+
+// Both the tray's double-click and its "Show Tumo" bring a hidden or minimised window back.
+struct ShowCase {
+    const char* name;
+    bool minimise;  // otherwise hidden with Enter
+    bool doubleClick;  // otherwise "Show Tumo"
+};
+void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
+
+class TrayShowTest : public MainWindowTest, public ::testing::WithParamInterface<ShowCase> {};
+
+TEST_P(TrayShowTest, BringsTheWindowBack)
+{
+    const ShowCase& c = GetParam();
+    StartingWith("0");
+    RunMain([&](HWND h) {
+        QWidget* w = driver::Window(h);
+        if (c.minimise) {
+            w->showMinimized();
+            driver::Process();
+            EXPECT_TRUE(w->isMinimized());
+        } else {
+            driver::Key(h, Qt::Key_Return);
+            EXPECT_FALSE(driver::IsVisible(h));
+        }
+        EXPECT_EQ(Timer(h), kMinute) << "hiding leaves the display running";
+        if (c.doubleClick) {
+            desktop.TrayDoubleClick();
+            driver::Process();
+        } else {
+            Tray("Show Tumo");
+        }
+        EXPECT_TRUE(driver::IsVisible(h));
+        EXPECT_FALSE(w->isMinimized());
+        EXPECT_EQ(driver::Text(h, IDC_START_STOP), "Stop");
+        Quit(h, true);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, TrayShowTest,
+                         ::testing::Values(ShowCase{"HiddenDoubleClick", false, true},
+                                           ShowCase{"HiddenShowTumo", false, false},
+                                           ShowCase{"MinimisedDoubleClick", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, HideWithoutATrayMinimisesSoTheWindowCanComeBack)
+{
+    desktop.hasTray = false;
+    StartingWith("0");
+    RunMain([&](HWND h) {
+        driver::Key(h, Qt::Key_Return);
+        EXPECT_TRUE(driver::Window(h)->isVisible()) << "not hidden: it keeps its taskbar button";
+        EXPECT_TRUE(driver::Window(h)->isMinimized());
+        EXPECT_EQ(Timer(h), kMinute);
+        Quit(h, true);
+    });
+}
+
+// ---- Quit ----
+
+enum class Way { Button, Esc, CloseBox, TrayMenu };
+
+struct QuitCase {
+    const char* name;
+    Way way;
+    bool running;
+    int answer;  // to the question, when running
+};
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
+
+class QuitTest : public MainWindowTest, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitTest, EveryWayAsksOnlyWhileRunning)
+{
+    const QuitCase& c = GetParam();
+    const std::string path = StartingWith("0");
+    const INT_PTR result = RunMain([&](HWND h) {
+        NextPopup();
+        desktop.Advance(kMinute);  // the counter moves to 1
+        if (!c.running)
+            driver::Click(h, IDC_START_STOP);
+        if (c.running)
+            desktop.ExpectBox("This will stop and close Tumo, continue?", c.answer, CString("Question"));
+        switch (c.way) {
+        case Way::Button: driver::Click(h, IDCANCEL); break;
+        case Way::Esc: driver::Key(h, Qt::Key_Escape); break;
+        case Way::CloseBox: driver::CloseBox(h); break;
+        case Way::TrayMenu: Tray("Quit Tumo"); break;
+        }
+        if (c.running) {
+            ASSERT_EQ(desktop.boxes.size(), 1u);
+            EXPECT_EQ(desktop.boxes[0].type, UINT(MB_YESNO | MB_ICONQUESTION));
+        } else {
+            EXPECT_TRUE(desktop.boxes.empty());
+        }
+        if (c.running && c.answer == IDNO) {
+            EXPECT_TRUE(driver::IsVisible(h));
+            EXPECT_EQ(Timer(h), kMinute) << "the timer goes on";
+            ASSERT_TRUE(desktop.TrayIcon());
+            EXPECT_EQ(desktop.TrayIcon()->tip, "Tumo Started");
+            EXPECT_EQ(Setting("LastVerse"), "0") << "nothing saved";
+            Quit(h, true);
+            return;
+        }
+        EXPECT_FALSE(Timer(h)) << "the timer is killed";
+        EXPECT_FALSE(desktop.TrayIcon()) << "the icon is removed";
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_FALSE(desktop.TrayIcon());
+    EXPECT_EQ(Setting("FileName"), path);
+    EXPECT_EQ(Setting("LastVerse"), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, QuitTest,
+                         ::testing::Values(QuitCase{"ButtonStopped", Way::Button, false, 0},
+                                           QuitCase{"EscStopped", Way::Esc, false, 0},
+                                           QuitCase{"CloseBoxStopped", Way::CloseBox, false, 0},
+                                           QuitCase{"TrayStopped", Way::TrayMenu, false, 0},
+                                           QuitCase{"ButtonRunningNo", Way::Button, true, IDNO},
+                                           QuitCase{"EscRunningNo", Way::Esc, true, IDNO},
+                                           QuitCase{"CloseBoxRunningYes", Way::CloseBox, true, IDYES},
+                                           QuitCase{"TrayRunningNo", Way::TrayMenu, true, IDNO},
+                                           QuitCase{"TrayRunningYes", Way::TrayMenu, true, IDYES},
+                                           QuitCase{"ButtonRunningYes", Way::Button, true, IDYES}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- File > Open ----
+
+TEST_F(MainWindowTest, OpenWhileRunningIsRefused)
+{
+    const std::string path = StartingWith("2");
+    RunMain([&](HWND h) {
+        desktop.ExpectBox("You must stop Tumo before selecting another verse file.", IDOK, CString("tumo"));
+        driver::MenuCommand(h, "&File", "Open");
+        EXPECT_EQ(desktop.boxes.at(0).type, UINT(MB_OK));
+        EXPECT_TRUE(desktop.fileDialogs.empty());
+        EXPECT_EQ(driver::Text(h, IDC_FILENAME), path);
+        EXPECT_EQ(driver::Text(h, IDC_START_STOP), "Stop");
+        Quit(h, true);
+    });
+    EXPECT_EQ(Setting("FileName"), path);
+    EXPECT_EQ(Setting("LastVerse"), "2");
+}
+
+TEST_F(MainWindowTest, OpenCancelledChangesNothing)
+{
+    const std::string path = StartingWith("2");
+    RunMain([&](HWND h) {
+        driver::Click(h, IDC_START_STOP);
+        desktop.ExpectFileDialog(std::nullopt);
+        driver::MenuCommand(h, "&File", "Open");
+        ASSERT_EQ(desktop.fileDialogs.size(), 1u);
+        const FileDialogRequest& r = desktop.fileDialogs[0];
+        EXPECT_TRUE(r.open);
+        EXPECT_EQ(r.defaultExt, "tum");
+        EXPECT_EQ(r.fileName, "");
+        EXPECT_EQ(r.flags, DWORD(OFN_OVERWRITEPROMPT));
+        ASSERT_EQ(r.filters.size(), 1u);
+        EXPECT_EQ(r.filters[0].first, "Tumo Verse Files (*.tum)");
+        EXPECT_EQ(r.filters[0].second, "*.tum");
+        EXPECT_EQ(driver::Text(h, IDC_FILENAME), path);
+        NextPopup();
+        driver::Click(h, IDC_START_STOP);
+        desktop.Advance(kMinute);
+        Quit(h, true);
+    });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].reference, "Ref 2") << "the counter is kept";
+}
+
+TEST_F(MainWindowTest, OpenTakesAnyFileAndTheErrorComesAtStart)
+{
+    WriteFile("notes.txt", "just some notes");
+    RunMain([&](HWND h) {
+        desktop.ExpectFileDialog(CString(Path("notes.txt").c_str()));
+        driver::MenuCommand(h, "&File", "Open");
+        EXPECT_TRUE(desktop.boxes.empty());
+        EXPECT_EQ(driver::Text(h, IDC_FILENAME), Path("notes.txt"));
+        EXPECT_FALSE(Exists("tumo.ini")) << "Open writes no settings";
+        desktop.ExpectBox("Doesn't seem to be a vlid Tumo file.");
+        driver::Click(h, IDC_START_STOP);
+        EXPECT_EQ(driver::Text(h, IDC_START_STOP), "Start");
+        Quit(h, false);
+    });
+    EXPECT_EQ(Setting("FileName"), Path("notes.txt"));
+    EXPECT_EQ(Setting("LastVerse"), "0");
+}
+
+TEST_F(MainWindowTest, OpenSetsTheCounterToZero)
+{
+    StartingWith("2");
+    const std::string other = WriteVerses("b.tum", {{"Other 0", "x"}, {"Other 1", "y"}, {"Other 2", "z"}}, false, "1");
+    RunMain([&](HWND h) {
+        driver::Click(h, IDC_START_STOP);
+        desktop.ExpectFileDialog(CString(other.c_str()));
+        driver::MenuCommand(h, "&File", "Open");
+        EXPECT_EQ(driver::Text(h, IDC_FILENAME), other);
+        driver::Click(h, IDC_START_STOP);
+        EXPECT_EQ(Setting("FileName"), other);
+        EXPECT_EQ(Setting("LastVerse"), "0");
+        NextPopup();
+        desktop.Advance(kMinute);
+        Quit(h, true);
+    });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].reference, "Other 0");
+}
+
+// ---- File > Help ----
+
+struct HelpCase {
+    const char* name;
+    bool pagePresent;
+    bool openerSucceeds;
+};
+void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.name; }
+
+class HelpTest : public MainWindowTest, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(HelpTest, OpensThePageOrSaysItCannot)
+{
+    const HelpCase& c = GetParam();
+    if (c.pagePresent) {
+        std::filesystem::create_directories(m_dir / "help");
+        WriteFile("help/tumo.htm", "<html><body>help</body></html>");
+    }
+    desktop.openDocumentSucceeds = c.openerSucceeds;
+    const bool fails = !c.pagePresent || !c.openerSucceeds;
+    RunMain([&](HWND h) {
+        if (fails)
+            desktop.ExpectBox("Error opening help file, tumo.htm", IDOK, CString("Error"));
+        driver::MenuCommand(h, "&File", "Help");
+        if (fails) {
+            ASSERT_EQ(desktop.boxes.size(), 1u);
+            EXPECT_EQ(desktop.boxes[0].type, UINT(MB_OK | MB_ICONERROR));
+        } else {
+            EXPECT_TRUE(desktop.boxes.empty());
+        }
+        Quit(h, false);
+    });
+    if (c.pagePresent) {
+        ASSERT_EQ(desktop.openedDocuments.size(), 1u);
+        EXPECT_EQ(std::filesystem::path(desktop.openedDocuments[0].c_str()), m_dir / "help" / "tumo.htm");
+    } else {
+        EXPECT_TRUE(desktop.openedDocuments.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, HelpTest,
+                         ::testing::Values(HelpCase{"PageOpened", true, true}, HelpCase{"NoPage", false, true},
+                                           HelpCase{"OpenerFails", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
