@@ -261,6 +261,9 @@ INT_PTR CDialog::DoModal()
     const bool ownerWasEnabled = ownerWidget && ownerWidget->isEnabled();
     if (ownerWidget)
         ownerWidget->setEnabled(false);
+    // Qt passes a parent's disabled state on to its child windows; the dialog itself must
+    // take input while its owner is disabled.
+    w->setEnabled(true);
 
     const LRESULT focusDefault = SendMessage(WM_INITDIALOG);
     if (!state.ended && IsLive(h)) {

@@ -25,6 +25,8 @@ QtDesktopServices::~QtDesktopServices() = default;
 int QtDesktopServices::MessageBox(HWND owner, const CString& text, const CString& caption, UINT type)
 {
     QMessageBox box(WidgetOf(owner));
+    // An owner disabled by a running dialog would disable the box with it.
+    box.setEnabled(true);
     box.setWindowTitle(ToQt(caption));
     box.setTextFormat(Qt::PlainText);
     box.setText(ToQt(text));
