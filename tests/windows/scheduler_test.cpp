@@ -202,6 +202,23 @@ TEST_F(SchedulerTest, ATickShowsTheVerseAndTheNextComesOneFullIntervalAfterThePo
     });
 }
 
+TEST_F(SchedulerTest, ATickWhileTheWindowIsHiddenShowsThePopupAndLeavesTheWindowHidden)
+{
+    WriteSettings(WriteVerses("a.tum", kThree, false, "1"), "0");
+    RunMain([&](HWND h) {
+        driver::Key(h, Qt::Key_Return);
+        ASSERT_FALSE(driver::IsVisible(h));
+        NextPopup([&](HWND popup) { EXPECT_TRUE(driver::IsVisible(popup)); });
+        desktop.Advance(kMinute);
+        EXPECT_EQ(shown.size(), 1u);
+        EXPECT_FALSE(driver::IsVisible(h));
+        desktop.ExpectBox("This will stop and close Tumo, continue?", IDYES);
+        desktop.ExpectMenu("Quit Tumo");
+        desktop.TrayRightClick();
+        driver::Process();
+    });
+}
+
 struct OrderCase {
     const char* name;
     std::string lastVerse;      // in the settings file at start-up
@@ -313,14 +330,31 @@ TEST_F(SchedulerTest, OptionsSavedWhileRunningTakeEffectAtTheNextTickAndTheInter
     });
 }
 
-TEST_F(SchedulerTest, ADeletedFileGivesItsMessageAtEveryTickAndTheDisplayRunsOn)
+// What the verse file becomes while the display runs, and the message every tick then gives.
+struct TickFailure {
+    const char* name;
+    std::optional<std::string> bytes;  // nothing: the file is deleted
+    std::string message;               // "<path>": the file's full path
+};
+void PrintTo(const TickFailure& c, std::ostream* os) { *os << c.name; }
+
+class TickFailureTest : public SchedulerTest, public ::testing::WithParamInterface<TickFailure> {};
+
+TEST_P(TickFailureTest, EveryTickGivesTheMessageAndTheDisplayRunsOn)
 {
+    const TickFailure& c = GetParam();
     const std::string path = WriteVerses("a.tum", kThree, false, "2");
-    WriteSettings(path, "0");
+    std::string message = c.message;
+    if (auto at = message.find("<path>"); at != std::string::npos)
+        message.replace(at, 6, path);
+    WriteSettings(path, "1");
     RunMain([&](HWND h) {
-        std::filesystem::remove(path);
+        if (c.bytes)
+            WriteFile("a.tum", *c.bytes);
+        else
+            std::filesystem::remove(path);
         for (int tick = 0; tick < 3; ++tick) {
-            desktop.ExpectBox(("Couldn't open " + path).c_str(), IDOK, CString("tumo"));
+            desktop.ExpectBox(message.c_str(), IDOK, CString("tumo"));
             desktop.Advance(2 * kMinute);
             EXPECT_EQ(desktop.boxes.size(), size_t(tick + 1));
             ExpectRunning(h, true);
@@ -329,22 +363,17 @@ TEST_F(SchedulerTest, ADeletedFileGivesItsMessageAtEveryTickAndTheDisplayRunsOn)
         Quit(h, true);
     });
     EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(Setting("LastVerse"), "1") << "no tick moved the counter";
 }
 
-TEST_F(SchedulerTest, AFileOfNoVersesIsReportedAtTheTickAndNothingIsRead)
-{
-    WriteSettings(WriteRawVerses("empty.tum", {}, false, "1"), "0");
-    RunMain([&](HWND h) {
-        ExpectRunning(h, true);
-        EXPECT_EQ(driver::Text(h, IDC_STATUS), "Verses will be shown in order every 1 minutes.");
-        desktop.ExpectBox("This verse file holds no verses.");
-        desktop.Advance(kMinute);
-        ExpectRunning(h, true);
-        EXPECT_EQ(Timer(h), kMinute);
-        Quit(h, true);
-    });
-    EXPECT_EQ(Setting("LastVerse"), "0");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Scheduler, TickFailureTest,
+    ::testing::Values(TickFailure{"Deleted", std::nullopt, "Couldn't open <path>"},
+                      TickFailure{"NoLongerAVerseFile", "plain text", "Doesn't seem to be a vlid Tumo file."},
+                      TickFailure{"NoVerses", VerseFileBytes({}, false, "2"), "This verse file holds no verses."},
+                      TickFailure{"CutShort", VerseFileBytes(kThree, false, "2").substr(0, 30),
+                                  "The verse file is damaged."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SchedulerTest, ATimerRefusedAfterATickLeavesTheDisplayRunningWithoutTicks)
 {
