@@ -122,7 +122,7 @@ void TestDesktop::Advance(unsigned long long ms)
         next->second.due = m_now + (next->second.interval == 0 ? 1 : next->second.interval);
         ::SendMessage(hWnd, WM_TIMER, id, 0);
     }
-    m_now = until;
+    m_now = std::max(m_now, until);  // a tick may have moved the clock on by itself
 }
 
 const TrayIconState* TestDesktop::TrayIcon() const { return m_tray ? &*m_tray : nullptr; }

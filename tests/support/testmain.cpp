@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <filesystem>
+
 #include "platform/window.h"
 #include "res/templates.h"
 
@@ -20,6 +22,9 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 int main(int argc, char** argv)
 {
     qInstallMessageHandler(QuietHandler);
+    // Pictures go beside where the tests were started, whatever directory a test moves to.
+    if (qEnvironmentVariableIsEmpty("TUMO_TEST_OUTPUT"))
+        qputenv("TUMO_TEST_OUTPUT", (std::filesystem::current_path() / "test-output").string().c_str());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
