@@ -121,6 +121,12 @@ protected:
             e->ignore();
             return;
         }
+        // Ctrl+Enter breaks the line in any multi-line edit; Qt's own edit ignores it.
+        if (enter && (e->modifiers() & Qt::ControlModifier)) {
+            if (!isReadOnly())
+                insertPlainText(QStringLiteral("\n"));
+            return;
+        }
         if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
             e->ignore();  // Tab moves the focus, as in any dialog
             return;
@@ -154,7 +160,10 @@ struct EditHandle : HWND__ {
         const bool was = m_programChange;
         m_programChange = true;
         if (Line()) {
-            Line()->setText(ToQt(text));
+            const QString qtext = ToQt(text);
+            Line()->setMaxLength(std::max<int>(Line()->maxLength(), qtext.size()));
+            Line()->setText(qtext);
+            FitLineLimit();
         } else if (Multi()) {
             text.Replace("\r\n", "\n");
             Multi()->setPlainText(ToQt(text));
@@ -179,9 +188,9 @@ struct EditHandle : HWND__ {
             return 0;
         case EM_LIMITTEXT: {
             const int limit = wParam == 0 || wParam > INT_MAX ? 0 : static_cast<int>(wParam);
-            if (Line())
-                Line()->setMaxLength(limit == 0 ? 32767 : limit);
-            else if (Multi())
+            lineLimit = limit;
+            FitLineLimit();
+            if (Multi())
                 Multi()->limit = limit;
             return 0;
         }
@@ -213,24 +222,35 @@ struct EditHandle : HWND__ {
         }
     }
 
-    // The user changed the text.
+    // The keyboard stops at the limit; the program's own text may run past it.
+    void FitLineLimit()
+    {
+        if (Line())
+            Line()->setMaxLength(std::max<int>(lineLimit == 0 ? 32767 : lineLimit, Line()->text().size()));
+    }
+
+    // The text of a multi-line edit changed, by the user unless the program is setting it.
     void UserEdited()
     {
-        if (m_programChange)
-            return;
-        modified = true;
-        if (Multi() && Multi()->limit > 0 && Multi()->toPlainText().size() > Multi()->limit) {
-            m_programChange = true;
-            QTextCursor c = Multi()->textCursor();
-            Multi()->setPlainText(Multi()->toPlainText().left(Multi()->limit));
-            c.movePosition(QTextCursor::End);
-            Multi()->setTextCursor(c);
-            m_programChange = false;
+        if (!m_programChange && Multi()) {
+            modified = true;
+            const int room = std::max(Multi()->limit, m_lastLength);
+            if (Multi()->limit > 0 && Multi()->toPlainText().size() > room) {
+                m_programChange = true;
+                QTextCursor c = Multi()->textCursor();
+                Multi()->setPlainText(Multi()->toPlainText().left(room));
+                c.movePosition(QTextCursor::End);
+                Multi()->setTextCursor(c);
+                m_programChange = false;
+            }
         }
+        m_lastLength = Multi() ? static_cast<int>(Multi()->toPlainText().size()) : 0;
     }
 
     bool modified = false;
     bool m_programChange = false;
+    int lineLimit = 0;     // EM_LIMITTEXT of a single-line edit, 0: none
+    int m_lastLength = 0;  // a multi-line edit's length before the change now reported
 };
 
 struct StaticHandle : HWND__ {
@@ -271,11 +291,17 @@ struct ListBoxHandle : HWND__ {
             list->insertItem(at, ToQt(reinterpret_cast<const char*>(lParam)));
             return at;
         }
-        case LB_DELETESTRING:
+        case LB_DELETESTRING: {
             if (index < 0 || index >= count)
                 return LB_ERR;
+            // The view moves its current item on and, in a single-selection list, selects it;
+            // the list box selects nothing in place of a deleted item.
+            const QList<QListWidgetItem*> selected = list->selectedItems();
             delete list->takeItem(index);
+            for (int i = 0; i < list->count(); ++i)
+                list->item(i)->setSelected(selected.contains(list->item(i)));
             return count - 1;
+        }
         case LB_RESETCONTENT:
             list->clear();
             return 0;
@@ -421,7 +447,10 @@ HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, dou
                 l->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), l));
             if (ctl.style & ES_CENTER)
                 l->setAlignment(Qt::AlignHCenter);
-            QObject::connect(l, &QLineEdit::textEdited, l, [e] { e->modified = true; });
+            QObject::connect(l, &QLineEdit::textEdited, l, [e] {
+                e->modified = true;
+                e->FitLineLimit();
+            });
             QObject::connect(l, &QLineEdit::textChanged, l, [h] { NotifyParent(h, EN_CHANGE); });
             w = l;
         }

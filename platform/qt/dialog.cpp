@@ -77,9 +77,10 @@ protected:
             return;
         }
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            // The focused push button, else the default one.
+            // The focused push button, else the default one. The dialog's own focus: the
+            // application's is none until the desktop has activated the window.
             int id = static_cast<DialogHandle*>(h)->defaultId;
-            HWND focus = platform::NearestHandle(QApplication::focusWidget());
+            HWND focus = platform::NearestHandle(focusWidget());
             if (focus && focus->parent == h && focus->kind == WindowKind::Button &&
                 ((focus->style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON || (focus->style & BS_TYPEMASK) == BS_OWNERDRAW))
                 id = focus->id;

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +19,22 @@
 using platform::FromQt;
 using platform::ToQt;
 using platform::WidgetOf;
+
+namespace {
+// Keeps Esc and the close box from answering a box that has no Cancel: Qt would take its No
+// (or Abort) button for one.
+class NeedsAnswer : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Close) {
+            e->ignore();
+            return true;
+        }
+        return e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Cancel);
+    }
+};
+} // namespace
 
 QtDesktopServices::QtDesktopServices() = default;
 QtDesktopServices::~QtDesktopServices() = default;
@@ -58,6 +75,9 @@ int QtDesktopServices::MessageBox(HWND owner, const CString& text, const CString
     box.setStandardButtons(buttons);
     box.setDefaultButton(choices.front().button);
     // Esc answers Cancel where there is one, else the only button; Yes/No boxes need an answer.
+    NeedsAnswer needsAnswer;
+    if (choices.size() > 1 && !(buttons & QMessageBox::Cancel))
+        box.installEventFilter(&needsAnswer);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());

@@ -1,0 +1,324 @@
+// List boxes and edits: what their messages answer, and what a user's input does to them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "tests/platform/probe.h"
+#include "tests/support/driver.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+std::string TextOf(const CWnd& wnd)
+{
+    CString text;
+    wnd.GetWindowText(text);
+    return text.str();
+}
+
+std::string ItemText(const CListBox& list, int index)
+{
+    CString text;
+    list.GetText(index, text);
+    return text.str();
+}
+
+std::vector<int> Selected(const CListBox& list)
+{
+    std::vector<int> items(16, -7);
+    const int n = list.GetSelItems(static_cast<int>(items.size()), items.data());
+    items.resize(n < 0 ? 0 : static_cast<size_t>(n));
+    return items;
+}
+
+// Types characters beyond ASCII, each as the key event a keyboard layout gives for it (QTest's
+// own typing takes ASCII only).
+void TypeChars(QWidget* w, const QString& text)
+{
+    w->setFocus(Qt::MouseFocusReason);
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+void Fill(CListBox& list, int count)
+{
+    for (int i = 0; i < count; ++i)
+        list.AddString(("item " + std::to_string(i)).c_str());
+}
+
+using ListTest = PlatformTest;
+
+TEST_F(ListTest, AddInsertDeleteResetKeepOrderAndCount)
+{
+    CProbeDlg dlg;
+    Run(dlg, [&](HWND h) {
+        CListBox& list = dlg.m_list;
+        EXPECT_EQ(list.GetCount(), 0);
+        EXPECT_EQ(list.AddString("b"), 0);
+        EXPECT_EQ(list.AddString("a"), 1) << "unsorted: appended at the end";
+        EXPECT_EQ(list.InsertString(1, "between"), 1);
+        EXPECT_EQ(list.InsertString(0, "first"), 0);
+        EXPECT_EQ(list.InsertString(-1, "last"), 4) << "-1 appends";
+        EXPECT_EQ(driver::ListItems(h, IDC_LIST), (Strings{"first", "b", "between", "a", "last"}));
+        EXPECT_EQ(list.GetCount(), 5);
+        EXPECT_EQ(ItemText(list, 2), "between");
+        EXPECT_EQ(list.GetTextLen(2), 7);
+
+        EXPECT_EQ(list.DeleteString(1), 4) << "the count left";
+        EXPECT_EQ(driver::ListItems(h, IDC_LIST), (Strings{"first", "between", "a", "last"}));
+        EXPECT_EQ(list.DeleteString(4), LB_ERR);
+
+        list.ResetContent();
+        EXPECT_EQ(list.GetCount(), 0);
+        EXPECT_EQ(list.AddString("again"), 0);
+    });
+}
+
+TEST_F(ListTest, OutOfRangeIndexesGiveLbErr)
+{
+    CProbeDlg dlg;
+    Run(dlg, [&](HWND h) {
+        Fill(dlg.m_list, 3);
+        Fill(dlg.m_extList, 3);
+        char buffer[32] = "untouched";
+        for (int index : {-1, 3, 100}) {
+            SCOPED_TRACE(index);
+            EXPECT_EQ(dlg.m_list.GetTextLen(index), LB_ERR);
+            EXPECT_EQ(dlg.m_list.SendMessage(LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer)), LB_ERR);
+            EXPECT_STREQ(buffer, "untouched");
+            EXPECT_EQ(ItemText(dlg.m_list, index), "");
+            EXPECT_EQ(dlg.m_list.GetSel(index), LB_ERR);
+            EXPECT_EQ(dlg.m_extList.SetSel(index == -1 ? 100 : index), LB_ERR);
+        }
+        EXPECT_EQ(dlg.m_list.DeleteString(3), LB_ERR);
+        EXPECT_EQ(dlg.m_list.GetCount(), 3);
+        EXPECT_EQ(dlg.m_list.SetCurSel(3), LB_ERR);
+        // Selection counts belong to multiple-selection lists.
+        EXPECT_EQ(dlg.m_list.GetSelCount(), LB_ERR);
+        EXPECT_EQ(dlg.m_list.SetSel(0), LB_ERR);
+        (void)h;
+    });
+}
+
+TEST_F(ListTest, CurrentSelectionOfASingleSelectionList)
+{
+    CProbeDlg dlg;
+    Run(dlg, [&](HWND) {
+        CListBox& list = dlg.m_list;
+        EXPECT_EQ(list.GetCurSel(), LB_ERR) << "empty list";
+        Fill(list, 5);
+        EXPECT_EQ(list.GetCurSel(), LB_ERR) << "items but no selection";
+        EXPECT_EQ(list.SetCurSel(3), 3);
+        EXPECT_EQ(list.GetCurSel(), 3);
+        EXPECT_EQ(list.GetSel(3), 1);
+        EXPECT_EQ(list.GetSel(2), 0);
+        EXPECT_EQ(list.SetCurSel(1), 1);
+        EXPECT_EQ(list.GetSel(3), 0) << "one selection at a time";
+
+        list.DeleteString(0);
+        EXPECT_EQ(list.GetCurSel(), 0) << "the selected item moved up with the deletion before it";
+        list.InsertString(0, "new first");
+        EXPECT_EQ(list.GetCurSel(), 1);
+        list.DeleteString(1);
+        EXPECT_EQ(list.GetCurSel(), LB_ERR) << "the selected item is gone";
+
+        list.SetCurSel(2);
+        EXPECT_EQ(list.SetCurSel(-1), LB_ERR) << "-1 clears, and says LB_ERR";
+        EXPECT_EQ(list.GetCurSel(), LB_ERR);
+        list.SetCurSel(2);
+        list.ResetContent();
+        EXPECT_EQ(list.GetCurSel(), LB_ERR);
+    });
+    EXPECT_EQ(dlg.events, Strings{}) << "the program's changes send no LBN_SELCHANGE";
+}
+
+TEST_F(ListTest, ExtendedSelectionComesInAscendingOrder)
+{
+    CProbeDlg dlg;
+    Run(dlg, [&](HWND) {
+        CListBox& list = dlg.m_extList;
+        Fill(list, 6);
+        EXPECT_EQ(list.GetSelCount(), 0);
+        EXPECT_EQ(Selected(list), std::vector<int>{});
+        EXPECT_EQ(list.SetSel(4), 0);
+        EXPECT_EQ(list.SetSel(1), 0);
+        EXPECT_EQ(list.SetSel(3), 0);
+        EXPECT_EQ(list.GetSelCount(), 3);
+        EXPECT_EQ(Selected(list), (std::vector<int>{1, 3, 4}));
+        EXPECT_EQ(list.GetSel(3), 1);
+        EXPECT_EQ(list.GetSel(2), 0);
+
+        int two[2] = {-7, -7};
+        EXPECT_EQ(list.GetSelItems(2, two), 2) << "no more than asked for";
+        EXPECT_EQ(two[0], 1);
+        EXPECT_EQ(two[1], 3);
+
+        EXPECT_EQ(list.SetSel(3, FALSE), 0);
+        EXPECT_EQ(Selected(list), (std::vector<int>{1, 4}));
+        EXPECT_EQ(list.SetSel(-1, TRUE), 0) << "-1: every item";
+        EXPECT_EQ(list.GetSelCount(), 6);
+        EXPECT_EQ(list.SetSel(-1, FALSE), 0);
+        EXPECT_EQ(list.GetSelCount(), 0);
+
+        list.SetSel(0);
+        list.SetSel(5);
+        list.DeleteString(0);
+        EXPECT_EQ(Selected(list), std::vector<int>{4});
+    });
+    EXPECT_EQ(dlg.events, Strings{}) << "the program's changes send no LBN_SELCHANGE";
+}
+
+TEST_F(ListTest, UsersClicksNotifyTheParentWithTheNewSelectionInPlace)
+{
+    CProbeDlg dlg;
+    Run(dlg, [&](HWND h) {
+        Fill(dlg.m_list, 4);
+        Fill(dlg.m_extList, 6);
+        driver::SelectListItem(h, IDC_LIST, 2);
+        EXPECT_EQ(dlg.events, Strings{"sel list 2"});
+        EXPECT_EQ(dlg.m_list.GetCurSel(), 2);
+
+        dlg.events.clear();
+        driver::SelectListItem(h, IDC_EXT_LIST, 4);
+        driver::SelectListItem(h, IDC_EXT_LIST, 1, Qt::ControlModifier);
+        EXPECT_EQ(dlg.events, (Strings{"sel ext", "sel ext"}));
+        EXPECT_EQ(Selected(dlg.m_extList), (std::vector<int>{1, 4}));
+
+        dlg.events.clear();
+        dlg.m_extList.SetSel(5);
+        dlg.m_list.SetCurSel(0);
+        EXPECT_EQ(dlg.events, Strings{}) << "after the user's, the program's changes still say nothing";
+    });
+}
+
+TEST_F(ListTest, DoubleClickSendsDblClkForTheClickedItem)
+{
+    CProbeDlg dlg;
+    Run(dlg, [&](HWND h) {
+        Fill(dlg.m_list, 4);
+        driver::DoubleClickListItem(h, IDC_LIST, 3);
+        ASSERT_FALSE(dlg.events.empty());
+        EXPECT_EQ(dlg.events.front(), "sel list 3") << "the first click selects";
+        EXPECT_EQ(dlg.events.back(), "dblclk list 3");
+        EXPECT_EQ(std::count(dlg.events.begin(), dlg.events.end(), "dblclk list 3"), 1);
+    });
+}
+
+// ---- edits ----
+
+class EditTest : public PlatformTest, public ::testing::WithParamInterface<int> {
+protected:
+    static CEdit& EditOf(CProbeDlg& dlg, int id) { return id == IDC_EDIT ? dlg.m_edit : dlg.m_multiEdit; }
+};
+
+TEST_P(EditTest, TypingSetsTheModifiedFlagAndSetModifyFalseClearsIt)
+{
+    CProbeDlg dlg;
+    Run(dlg, [&](HWND h) {
+        CEdit& edit = EditOf(dlg, GetParam());
+        EXPECT_FALSE(edit.GetModify());
+        edit.SetWindowText("set by the program");
+        EXPECT_FALSE(edit.GetModify()) << "the program's text is not the user's change";
+        driver::Type(h, GetParam(), " and typed");
+        EXPECT_TRUE(edit.GetModify());
+        EXPECT_EQ(TextOf(edit), "set by the program and typed");
+        edit.SetModify(FALSE);
+        EXPECT_FALSE(edit.GetModify());
+        driver::Type(h, GetParam(), "!");
+        EXPECT_TRUE(edit.GetModify());
+    });
+}
+
+TEST_P(EditTest, LimitTextLimitsTypingOnly)
+{
+    CProbeDlg dlg;
+    Run(dlg, [&](HWND h) {
+        CEdit& edit = EditOf(dlg, GetParam());
+        edit.LimitText(3);
+        driver::Type(h, GetParam(), "12345");
+        EXPECT_EQ(TextOf(edit), "123");
+        // The program may show more than the user may type, as a 4-character minutes field
+        // read from a file in an edit limited to 3.
+        edit.SetWindowText("1440");
+        EXPECT_EQ(TextOf(edit), "1440");
+        EXPECT_EQ(driver::Text(h, GetParam()), "1440");
+        driver::Type(h, GetParam(), "5");
+        EXPECT_EQ(TextOf(edit), "1440") << "no room to type";
+        edit.LimitText(0);
+        driver::Type(h, GetParam(), "5");
+        EXPECT_EQ(TextOf(edit), "14405") << "0 lifts the limit";
+    });
+}
+
+TEST_P(EditTest, Windows1252TextRoundTrips)
+{
+    CProbeDlg dlg;
+    Run(dlg, [&](HWND h) {
+        CEdit& edit = EditOf(dlg, GetParam());
+        const std::string text = "caf\xe9 \x80 \x93quoted\x94";
+        edit.SetWindowText(text.c_str());
+        EXPECT_EQ(TextOf(edit), text);
+        EXPECT_EQ(edit.GetWindowTextLength(), static_cast<int>(text.size()));
+        EXPECT_EQ(driver::Text(h, GetParam()), text);
+        edit.SetWindowText("");
+        TypeChars(driver::Widget(h, GetParam()), QString::fromUtf8("\xc3\xa9\xe2\x82\xac"));
+        EXPECT_EQ(TextOf(edit), "\xe9\x80");
+        EXPECT_TRUE(edit.GetModify());
+        // What the code page lacks becomes "?".
+        TypeChars(driver::Widget(h, GetParam()), QString::fromUtf8("\xce\xa9"));
+        EXPECT_EQ(TextOf(edit), "\xe9\x80?");
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(SingleAndMultiLine, EditTest, ::testing::Values(IDC_EDIT, IDC_MULTI_EDIT),
+                         [](const auto& info) { return info.param == IDC_EDIT ? "SingleLine" : "MultiLine"; });
+
+using MultiLineEditTest = PlatformTest;
+
+TEST_F(MultiLineEditTest, GivesAndTakesCrLf)
+{
+    CProbeDlg dlg;
+    Run(dlg, [&](HWND h) {
+        dlg.m_multiEdit.SetWindowText("one\r\ntwo");
+        EXPECT_EQ(driver::Text(h, IDC_MULTI_EDIT), "one\r\ntwo");
+        EXPECT_EQ(TextOf(dlg.m_multiEdit), "one\r\ntwo");
+        EXPECT_EQ(dlg.m_multiEdit.GetWindowTextLength(), 8);
+        driver::Type(h, IDC_MULTI_EDIT, "\nthree");
+        EXPECT_EQ(TextOf(dlg.m_multiEdit), "one\r\ntwo\r\nthree");
+
+        // A buffer too short takes what fits and the terminator.
+        char buffer[6];
+        EXPECT_EQ(dlg.m_multiEdit.SendMessage(WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer)), 5);
+        EXPECT_STREQ(buffer, "one\r\n");
+    });
+}
+
+using ReadOnlyEditTest = PlatformTest;
+
+TEST_F(ReadOnlyEditTest, RefusesTyping)
+{
+    CProbeDlg dlg;
+    Run(dlg, [&](HWND h) {
+        dlg.m_readOnly.SetWindowText("fixed");
+        driver::Type(h, IDC_READONLY, "typed");
+        EXPECT_EQ(TextOf(dlg.m_readOnly), "fixed");
+        EXPECT_FALSE(dlg.m_readOnly.GetModify());
+
+        dlg.m_edit.SetReadOnly(TRUE);
+        driver::Type(h, IDC_EDIT, "typed");
+        EXPECT_EQ(TextOf(dlg.m_edit), "");
+        EXPECT_FALSE(dlg.m_edit.GetModify());
+        dlg.m_edit.SetReadOnly(FALSE);
+        driver::Type(h, IDC_EDIT, "typed");
+        EXPECT_EQ(TextOf(dlg.m_edit), "typed");
+    });
+}
+
+} // namespace

@@ -1,0 +1,326 @@
+// The real desktop services on Qt's offscreen platform: message boxes and file dialogs worked
+// through their own widgets, and real timers.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <fstream>
+#include <memory>
+
+#include "platform/base/codepage.h"
+#include "platform/filedialog.h"
+#include "platform/qt/qtservices.h"
+#include "tests/platform/probe.h"
+#include "tests/support/driver.h"
+
+namespace {
+
+// Runs `act` on the first visible top-level widget of type T, from inside the modal loop that
+// shows it. When none shows within a few seconds the test fails and the modal window is closed,
+// so that the test ends.
+template <class T>
+void WhenShown(std::function<void(T*)> act)
+{
+    auto* timer = new QTimer(qApp);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, qApp, [timer, tries, act] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<T*>(w); found && found->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                act(found);
+                return;
+            }
+        }
+        if (++*tries > 300) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "no " << T::staticMetaObject.className() << " appeared";
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        }
+    });
+    timer->start(10);
+}
+
+// Answers every message box that shows while it lives, and remembers what they said.
+class BoxWatcher {
+public:
+    explicit BoxWatcher(QMessageBox::StandardButton answer)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible() || !box->button(answer))
+                    continue;
+                texts.push_back(box->text().toStdString());
+                box->button(answer)->click();
+            }
+        });
+        m_timer.start(10);
+    }
+    std::vector<std::string> texts;
+
+private:
+    QTimer m_timer;
+};
+
+class QtServicesTest : public ::testing::Test {
+protected:
+    ~QtServicesTest() override { SetServices(m_previous); }
+
+    ProbeEnvironment env;
+    QtDesktopServices qt;
+    DesktopServices* m_previous = SetServices(&qt);
+};
+
+// ---- message boxes ----
+
+enum class Answer { Click, Enter, Esc };
+
+struct BoxCase {
+    const char* name;
+    UINT type;
+    QMessageBox::StandardButtons shown;
+    Answer how;
+    QMessageBox::StandardButton button;  // what is clicked
+    int expected;
+};
+
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
+
+using SB = QMessageBox::StandardButton;
+const QMessageBox::StandardButtons kOk = SB::Ok, kOkCancel = SB::Ok | SB::Cancel, kYesNo = SB::Yes | SB::No,
+                                   kYesNoCancel = SB::Yes | SB::No | SB::Cancel, kRetryCancel = SB::Retry | SB::Cancel,
+                                   kAbortRetryIgnore = SB::Abort | SB::Retry | SB::Ignore;
+
+const BoxCase kBoxCases[] = {
+    {"OkClicked", MB_OK, kOk, Answer::Click, SB::Ok, IDOK},
+    {"OkEnter", MB_OK, kOk, Answer::Enter, SB::NoButton, IDOK},
+    {"OkEsc", MB_OK, kOk, Answer::Esc, SB::NoButton, IDOK},
+    {"OkCancelOk", MB_OKCANCEL, kOkCancel, Answer::Click, SB::Ok, IDOK},
+    {"OkCancelCancel", MB_OKCANCEL, kOkCancel, Answer::Click, SB::Cancel, IDCANCEL},
+    {"OkCancelEnterIsOk", MB_OKCANCEL, kOkCancel, Answer::Enter, SB::NoButton, IDOK},
+    {"OkCancelEsc", MB_OKCANCEL, kOkCancel, Answer::Esc, SB::NoButton, IDCANCEL},
+    {"YesNoYes", MB_YESNO, kYesNo, Answer::Click, SB::Yes, IDYES},
+    {"YesNoNo", MB_YESNO, kYesNo, Answer::Click, SB::No, IDNO},
+    {"YesNoEnterIsYes", MB_YESNO, kYesNo, Answer::Enter, SB::NoButton, IDYES},
+    {"YesNoCancelYes", MB_YESNOCANCEL, kYesNoCancel, Answer::Click, SB::Yes, IDYES},
+    {"YesNoCancelNo", MB_YESNOCANCEL, kYesNoCancel, Answer::Click, SB::No, IDNO},
+    {"YesNoCancelCancel", MB_YESNOCANCEL, kYesNoCancel, Answer::Click, SB::Cancel, IDCANCEL},
+    {"YesNoCancelEsc", MB_YESNOCANCEL, kYesNoCancel, Answer::Esc, SB::NoButton, IDCANCEL},
+    {"RetryCancelRetry", MB_RETRYCANCEL, kRetryCancel, Answer::Click, SB::Retry, IDRETRY},
+    {"RetryCancelCancel", MB_RETRYCANCEL, kRetryCancel, Answer::Click, SB::Cancel, IDCANCEL},
+    {"RetryCancelEsc", MB_RETRYCANCEL, kRetryCancel, Answer::Esc, SB::NoButton, IDCANCEL},
+    {"AbortRetryIgnoreIgnore", MB_ABORTRETRYIGNORE, kAbortRetryIgnore, Answer::Click, SB::Ignore, IDIGNORE},
+};
+
+class MessageBoxTest : public QtServicesTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(MessageBoxTest, AnswersTheButtonPressed)
+{
+    const BoxCase& c = GetParam();
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+        EXPECT_EQ(box->standardButtons(), c.shown);
+        switch (c.how) {
+        case Answer::Click: box->button(c.button)->click(); break;
+        case Answer::Enter: QTest::keyClick(box, Qt::Key_Return); break;
+        case Answer::Esc: QTest::keyClick(box, Qt::Key_Escape); break;
+        }
+        if (box->isVisible()) {
+            ADD_FAILURE() << "the box stayed open";
+            box->done(0);
+        }
+    });
+    EXPECT_EQ(qt.MessageBox(nullptr, "Question?", "Caption", c.type), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, MessageBoxTest, ::testing::ValuesIn(kBoxCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A Yes/No box has no Cancel: Esc and the close box leave it waiting for an answer.
+TEST_F(QtServicesTest, YesNoBoxIgnoresEscAndTheCloseBox)
+{
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+        QTest::keyClick(box, Qt::Key_Escape);
+        driver::Process();
+        EXPECT_TRUE(box->isVisible()) << "Esc answered a Yes/No box";
+        if (box->isVisible()) {
+            box->close();
+            driver::Process();
+            EXPECT_TRUE(box->isVisible()) << "the close box answered a Yes/No box";
+        }
+        if (box->isVisible())
+            box->button(SB::Yes)->click();
+    });
+    EXPECT_EQ(qt.MessageBox(nullptr, "This will stop and close Tumo, continue?", "Question", MB_YESNO | MB_ICONQUESTION),
+              IDYES);
+}
+
+TEST_F(QtServicesTest, IconFollowsTheIconFlag)
+{
+    const std::pair<UINT, QMessageBox::Icon> cases[] = {
+        {MB_ICONERROR, QMessageBox::Critical},       {MB_ICONQUESTION, QMessageBox::Question},
+        {MB_ICONWARNING, QMessageBox::Warning},      {MB_ICONINFORMATION, QMessageBox::Information},
+        {0, QMessageBox::NoIcon},
+    };
+    for (const auto& [flag, icon] : cases) {
+        SCOPED_TRACE(flag);
+        QMessageBox::Icon shown = QMessageBox::NoIcon;
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            shown = box->icon();
+            box->button(SB::Ok)->click();
+        });
+        qt.MessageBox(nullptr, "text", "caption", MB_OK | flag);
+        EXPECT_EQ(shown, icon);
+    }
+}
+
+struct CaptionCase {
+    const char* name;
+    std::function<int()> show;
+    QString caption;
+    QString text;
+};
+
+TEST_F(QtServicesTest, CaptionAndTextAsGivenAndTheAppNameWithoutCaption)
+{
+    const CaptionCase cases[] = {
+        {"given", [this] { return qt.MessageBox(nullptr, "line one\nline two <b>", "Vers\xe9 \x80", MB_OK); },
+         QString::fromUtf8("Vers\xc3\xa9 \xe2\x82\xac"), QStringLiteral("line one\nline two <b>")},
+        {"CWnd::MessageBox without caption", [] { return CWnd().MessageBox("No file", nullptr, MB_OK | MB_ICONERROR); },
+         QStringLiteral("tumo"), QStringLiteral("No file")},
+        {"AfxMessageBox", [] { return AfxMessageBox("Saved"); }, QStringLiteral("tumo"), QStringLiteral("Saved")},
+    };
+    for (const CaptionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString caption, text;
+        Qt::TextFormat format = Qt::AutoText;
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            caption = box->windowTitle();
+            text = box->text();
+            format = box->textFormat();
+            box->button(SB::Ok)->click();
+        });
+        EXPECT_EQ(c.show(), IDOK);
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(format, Qt::PlainText) << "texts are shown as they are";
+    }
+}
+
+// ---- the file dialog ----
+
+struct FileCase {
+    const char* name;
+    BOOL open;
+    DWORD flags;
+    const char* existing;     // made beforehand, UTF-8 name; null: none
+    const char* typed;        // Windows-1252, in the working directory; null: Cancel is clicked
+    bool asks;                // whether a replace question shows
+    SB answer;                // its answer
+    INT_PTR result;
+    const char* path;         // GetPathName, in the working directory; null: empty
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr DWORD kPrompt = OFN_OVERWRITEPROMPT;
+
+const FileCase kFileCases[] = {
+    {"OpenTakesAMissingName", TRUE, kPrompt, nullptr, "missing.tum", false, SB::Yes, IDOK, "missing.tum"},
+    {"OpenAnExistingFile", TRUE, kPrompt, "old.tum", "old.tum", false, SB::Yes, IDOK, "old.tum"},
+    {"OpenAddsTheDefaultExtension", TRUE, kPrompt, nullptr, "verses", false, SB::Yes, IDOK, "verses.tum"},
+    {"SaveAsAddsTheDefaultExtension", FALSE, kPrompt, nullptr, "verses", false, SB::Yes, IDOK, "verses.tum"},
+    {"SaveAsKeepsAnExtensionGiven", FALSE, kPrompt, nullptr, "verses.txt", false, SB::Yes, IDOK, "verses.txt"},
+    {"SaveAsAsksBeforeReplacingYes", FALSE, kPrompt, "old.tum", "old.tum", true, SB::Yes, IDOK, "old.tum"},
+    {"SaveAsAsksBeforeReplacingNo", FALSE, kPrompt, "old.tum", "old.tum", true, SB::No, IDCANCEL, nullptr},
+    {"SaveAsAsksForTheNameWithItsExtension", FALSE, kPrompt, "old.tum", "old", true, SB::Yes, IDOK, "old.tum"},
+    {"SaveAsWithoutPromptReplacesSilently", FALSE, 0, "old.tum", "old.tum", false, SB::Yes, IDOK, "old.tum"},
+    {"Windows1252Name", FALSE, kPrompt, nullptr, "vers\xe9.tum", false, SB::Yes, IDOK, "vers\xe9.tum"},
+    {"OpenCancelled", TRUE, kPrompt, nullptr, nullptr, false, SB::Yes, IDCANCEL, nullptr},
+    {"SaveAsCancelled", FALSE, kPrompt, nullptr, nullptr, false, SB::Yes, IDCANCEL, nullptr},
+};
+
+class FileDialogTest : public QtServicesTest, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(FileDialogTest, ChooseAName)
+{
+    const FileCase& c = GetParam();
+    if (c.existing)
+        std::ofstream(env.dir / c.existing) << "old";
+    const QString dir = QString::fromStdString(env.dir.string());
+    BoxWatcher boxes(c.answer);
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Tumo Verse Files (*.tum)")});
+        EXPECT_EQ(dialog->acceptMode(), c.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog->windowTitle(), c.open ? QStringLiteral("Open") : QStringLiteral("Save As"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_TRUE(buttons);
+        if (!c.typed) {
+            buttons->button(QDialogButtonBox::Cancel)->click();
+            return;
+        }
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        name->setText(dir + QLatin1Char('/') + QString::fromStdString(Cp1252ToUtf8(c.typed)));
+        QPushButton* accept = buttons->button(c.open ? QDialogButtonBox::Open : QDialogButtonBox::Save);
+        ASSERT_TRUE(accept && accept->isEnabled());
+        QPointer<QFileDialog> guard(dialog);
+        accept->click();
+        if (guard && guard->isVisible()) {
+            // Answered No: the name is asked again; the user gives up.
+            EXPECT_FALSE(c.result == IDOK) << "the dialog stayed open";
+            guard->reject();
+        }
+    });
+    CFileDialog chooser(c.open, ".tum", nullptr, c.flags, "Tumo Verse Files (*.tum)|*.tum||");
+    EXPECT_EQ(chooser.DoModal(), c.result);
+    const std::string expected = c.path ? Utf8ToCp1252(env.dir.string()) + "/" + c.path : "";
+    EXPECT_EQ(chooser.GetPathName().str(), expected);
+    EXPECT_EQ(boxes.texts.size(), c.asks ? 1u : 0u) << "the replace question";
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FileDialogTest, ::testing::ValuesIn(kFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- timers ----
+
+TEST_F(QtServicesTest, TimerTicksUntilKilledAlsoUnderANestedDialog)
+{
+    CProbeDlg outer;
+    CInnerDlg inner;
+    size_t underInner = 0;
+    outer.onPush = [&] {
+        QTimer::singleShot(0, qApp, [&] {
+            const size_t before = outer.ticks.size();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return outer.ticks.size() >= before + 3; }, 5000));
+            underInner = outer.ticks.size() - before;
+            inner.EndDialog(IDOK);
+        });
+        EXPECT_EQ(inner.DoModal(), IDOK);
+    };
+    QTimer::singleShot(0, qApp, [&] {
+        EXPECT_EQ(outer.SetTimer(5, 10, nullptr), 5u);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return outer.ticks.size() >= 3; }, 5000));
+        driver::Click(outer.m_hWnd, IDC_PUSH);
+        EXPECT_GE(underInner, 3u) << "ticks reach the window under a nested dialog";
+        EXPECT_TRUE(outer.KillTimer(5));
+        const size_t killed = outer.ticks.size();
+        QTest::qWait(100);
+        EXPECT_EQ(outer.ticks.size(), killed) << "no tick after KillTimer";
+        outer.EndDialog(IDOK);
+    });
+    EXPECT_EQ(outer.DoModal(), IDOK);
+    EXPECT_EQ(std::count(outer.ticks.begin(), outer.ticks.end(), 5u), static_cast<long>(outer.ticks.size()));
+}
+
+} // namespace
