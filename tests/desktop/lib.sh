@@ -1,0 +1,189 @@
+# Shared helpers of the desktop checks: a private Xvfb desktop with a window manager (and a tray
+# host when asked), tumo started in a working directory of the check's own, bounded waits, and
+# cleanup of every process the check started. Sourced by the check scripts.
+
+set -u
+
+DESK_PIDS=()
+DESK_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tumo-desk.XXXXXX")
+TUMO_PID=""
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${DISPLAY:-}" ]; then
+        echo "--- windows on the desktop:" >&2
+        list_windows >&2
+    fi
+    for log in "$DESK_TMP"/*.log; do
+        [ -s "$log" ] && { echo "--- $(basename "$log"):" >&2; tail -n 20 "$log" >&2; }
+    done
+    exit 1
+}
+
+note() { echo "$*"; }
+
+cleanup() {
+    local pid
+    # Newest first: tumo, then the tray, the window manager, the X server.
+    for ((i = ${#DESK_PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${DESK_PIDS[i]}
+        kill "$pid" 2>/dev/null
+    done
+    for pid in "${DESK_PIDS[@]}"; do
+        for _ in $(seq 50); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    rm -rf "$DESK_TMP"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# wait_until SECONDS DESCRIPTION COMMAND...: polls COMMAND every 0.2 s until it succeeds.
+wait_until() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    while ! "$@"; do
+        [ "$SECONDS" -ge "$deadline" ] && fail "timed out after ${seconds}s waiting for $what"
+        sleep 0.2
+    done
+}
+
+# Starts Xvfb on a display number the server picks itself, and exports DISPLAY.
+start_x() {
+    local fifo="$DESK_TMP/displayfd"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$DESK_TMP/xvfb.log" 2>&1 &
+    DESK_PIDS+=($!)
+    local number
+    if ! read -r -t 20 number <"$fifo"; then
+        fail "Xvfb did not report a display number"
+    fi
+    export DISPLAY=":$number"
+    unset WAYLAND_DISPLAY
+    # Qt on this X server, never offscreen or on a session bus tray of the host.
+    export QT_QPA_PLATFORM=xcb
+    unset DBUS_SESSION_BUS_ADDRESS
+    export XDG_RUNTIME_DIR="$DESK_TMP/runtime"
+    mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+    wait_until 10 "the X server to answer" xdpyinfo_quiet
+}
+
+xdpyinfo_quiet() { xprop -root _NET_SUPPORTED >/dev/null 2>&1 || xwininfo -root >/dev/null 2>&1; }
+
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+start_wm() {
+    openbox --sm-disable >"$DESK_TMP/openbox.log" 2>&1 &
+    DESK_PIDS+=($!)
+    wait_until 15 "openbox to manage the screen" wm_running
+}
+
+tray_owned() { [ -n "$(tray_window)" ]; }
+
+# The window of trayer itself (it sets its WM_NAME to "panel").
+tray_window() { xdotool search --onlyvisible --class '^trayer$' 2>/dev/null | head -n 1; }
+
+start_tray() {
+    trayer --edge top --align right --widthtype request --height 32 --SetDockType true --expand true \
+        --transparent false --tint 0x808080 >"$DESK_TMP/trayer.log" 2>&1 &
+    DESK_PIDS+=($!)
+    wait_until 15 "trayer to show" tray_owned
+}
+
+# Lists visible windows as "id<TAB>name".
+list_windows() {
+    local w
+    for w in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
+        printf '%s\t%s\n' "$w" "$(xdotool getwindowname "$w" 2>/dev/null)"
+    done
+}
+
+# tumo_windows: the visible windows of tumo (its windows have the class "tumo").
+tumo_windows() { xdotool search --onlyvisible --class '^tumo$' 2>/dev/null; }
+
+# find_window NAME: tumo's visible windows whose name is exactly NAME (case matters: the
+# message box "tumo" is not the pop-up "Tumo").
+find_window() {
+    local w
+    for w in $(tumo_windows); do
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && echo "$w"
+    done
+}
+
+# untitled_windows: tumo's visible windows that have no title of their own (WM_NAME), such as
+# the tray icon and an open menu.
+untitled_windows() {
+    local w
+    for w in $(tumo_windows); do
+        xprop -id "$w" -notype WM_NAME 2>/dev/null | grep -q '= ""$\|= $' && echo "$w"
+    done
+}
+
+window_shown() { [ -n "$(find_window "$1")" ]; }
+window_gone() { [ -z "$(find_window "$1")" ]; }
+
+# wait_window SECONDS NAME: waits for a visible window named NAME and prints its id.
+wait_window() {
+    wait_until "$1" "a window named \"$2\"" window_shown "$2"
+    find_window "$2" | head -n 1
+}
+
+wait_window_gone() { wait_until "$1" "the window \"$2\" to close" window_gone "$2"; }
+
+# send_key WINDOW KEY: gives WINDOW the focus and presses KEY in it.
+send_key() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
+    xdotool key --clearmodifiers "$2"
+}
+
+# start_tumo TUMO DIR: runs tumo with DIR as its working directory.
+start_tumo() {
+    (cd "$2" && exec "$1") >"$DESK_TMP/tumo.log" 2>&1 &
+    TUMO_PID=$!
+    DESK_PIDS+=("$TUMO_PID")
+}
+
+tumo_gone() { ! kill -0 "$TUMO_PID" 2>/dev/null; }
+
+# wait_tumo_exit SECONDS: waits for tumo to end and sets TUMO_RC to its exit code.
+wait_tumo_exit() {
+    wait_until "$1" "tumo to exit" tumo_gone
+    wait "$TUMO_PID"
+    TUMO_RC=$?
+}
+
+# make_verse_file PATH MINUTES: a verse file of three verses in file order, the first one of
+# several lines, with MINUTES as its interval.
+make_verse_file() {
+    python3 - "$1" "$2" <<'EOF'
+import struct, sys
+path, minutes = sys.argv[1], sys.argv[2]
+verses = [
+    (b"Ecclesiastes 3:1", b"To every thing there is a season,\nand a time to every purpose\nunder the heaven."),
+    (b"Psalm 46:10", b"Be still, and know that I am God."),
+    (b"Proverbs 15:1", b"A soft answer turneth away wrath."),
+]
+index, data = b"", b""
+for ref, text in verses:
+    index += struct.pack("<III", len(ref), len(text), len(data))
+    data += ref + text
+trailer = b"\x00" + minutes.encode().ljust(5, b"\x00")[:5] + b"\x00"
+with open(path, "wb") as f:
+    f.write(struct.pack("<II", 777, len(verses)) + index + data + trailer)
+EOF
+}
+
+# ini_value FILE KEY: the value of KEY in FILE (section "Tumo" is the only one tumo writes).
+ini_value() { sed -n "s/^$2=//p" "$1" | tr -d '\r' | head -n 1; }
+
+# A directory for tumo to work in, empty to begin with.
+work_dir() {
+    local d="$DESK_TMP/work"
+    mkdir -p "$d"
+    echo "$d"
+}
