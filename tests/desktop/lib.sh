@@ -95,11 +95,12 @@ start_tray() {
     wait_until 15 "trayer to show" tray_owned
 }
 
-# Lists visible windows as "id<TAB>name".
+# Lists the visible windows that have a name, as "id<TAB>name".
 list_windows() {
-    local w
+    local w name
     for w in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
-        printf '%s\t%s\n' "$w" "$(xdotool getwindowname "$w" 2>/dev/null)"
+        name=$(xdotool getwindowname "$w" 2>/dev/null)
+        [ -n "$name" ] && printf '%s\t%s\n' "$w" "$name"
     done
 }
 
