@@ -1,0 +1,149 @@
+#!/bin/bash
+# Footprint of tumo idling in the tray: resident memory and wake-ups (context switches) over
+# IDLE seconds (default 60), with a verse file running and the main window hidden, on a private
+# Xvfb desktop with openbox and trayer. Workrave and Safe Eyes, started idle on the same desktop
+# at the same time, are measured beside it when they are installed (apt-get install workrave
+# safeeyes; root installs them here when it can).
+#
+# Goals: tumo at or under 35 MiB resident, under half the memory of the lighter of the two, and
+# at most 5 context switches of its main thread in the idle time. The script prints the figures
+# and a verdict per goal, and exits 1 when tumo misses one. Not run in CI.
+#   usage: bench/footprint.sh [IDLE_SECONDS]
+#   TUMO: the tumo program (default: build/display/tumo)
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+idle=${1:-60}
+TUMO=$(realpath -e "${TUMO:-$root/build/display/tumo}" 2>/dev/null) || TUMO=""
+[ -x "$TUMO" ] || { echo "tumo not found; build it first or set TUMO" >&2; exit 2; }
+
+if ! command -v workrave >/dev/null || ! command -v safeeyes >/dev/null; then
+    if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq workrave safeeyes >/dev/null 2>&1 ||
+            echo "note: could not install workrave and safeeyes; measuring tumo alone"
+    fi
+fi
+
+# The desktop helpers of the desktop checks: Xvfb, openbox, trayer, cleanup of all we start.
+source "$root/tests/desktop/lib.sh"
+
+# descendants PID: PID and every process below it.
+descendants() {
+    local p
+    echo "$1"
+    for p in $(pgrep -P "$1"); do descendants "$p"; done
+}
+# Programs started here start helpers of their own (and the bus starts services): end those too.
+end_helpers() {
+    local p c
+    for p in "${DESK_PIDS[@]}"; do
+        for c in $(descendants "$p" | tail -n +2); do kill "$c" 2>/dev/null; done
+    done
+}
+trap 'end_helpers; cleanup' EXIT
+
+start_x
+start_wm
+start_tray
+# Private buses for all three programs, as a desktop session gives them: a session bus, and a
+# bus of the same kind standing in for the system bus (Safe Eyes will not start without one; it
+# listens there for suspend, which never comes here).
+# start_bus VAR: starts a bus and sets VAR to its address.
+start_bus() {
+    dbus-daemon --session --nofork --print-address=3 3>"$DESK_TMP/$1" >/dev/null 2>&1 &
+    DESK_PIDS+=($!)
+    wait_until 10 "a private bus" test -s "$DESK_TMP/$1"
+    printf -v "$1" '%s' "$(head -n 1 "$DESK_TMP/$1")"
+}
+if command -v dbus-daemon >/dev/null; then
+    start_bus DBUS_SESSION_BUS_ADDRESS
+    start_bus DBUS_SYSTEM_BUS_ADDRESS
+    export DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS
+fi
+export HOME="$DESK_TMP/home"
+mkdir -p "$HOME"
+
+dir=$(work_dir)
+make_verse_file "$dir/verses.tum" 60  # no verse is due while we measure
+printf '[Tumo]\r\nFileName=%s\r\nLastVerse=0\r\n' "$dir/verses.tum" >"$dir/tumo.ini"
+start_tumo "$TUMO" "$dir"
+main=$(wait_window 20 "Tumo (Version 1.0)")
+send_key "$main" Return  # Hide
+wait_window_gone 10 "Tumo (Version 1.0)"
+
+names=(tumo)
+pids=("$TUMO_PID")
+for prog in workrave safeeyes; do
+    command -v "$prog" >/dev/null || continue
+    "$prog" >"$DESK_TMP/$prog.log" 2>&1 &
+    DESK_PIDS+=($!)
+    names+=("$prog")
+    pids+=($!)
+done
+
+# Let every program finish starting (and load what it loads lazily) before measuring.
+sleep 10
+for i in "${!pids[@]}"; do
+    kill -0 "${pids[i]}" 2>/dev/null || fail "${names[i]} did not keep running"
+done
+
+# rss_kib PID: resident memory of PID and its descendants, in KiB.
+rss_kib() {
+    local total=0 p kib
+    for p in $(descendants "$1"); do
+        kib=$(awk '/^VmRSS:/ {print $2}' "/proc/$p/status" 2>/dev/null)
+        total=$((total + ${kib:-0}))
+    done
+    echo "$total"
+}
+# switches_main PID: context switches of the main thread.
+switches_main() {
+    awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ {s += $2} END {print s + 0}' "/proc/$1/status"
+}
+# switches_all PID: context switches of every thread of PID and its descendants.
+switches_all() {
+    local total=0 p n
+    for p in $(descendants "$1"); do
+        n=$(cat /proc/"$p"/task/*/status 2>/dev/null |
+            awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ {s += $2} END {print s + 0}')
+        total=$((total + n))
+    done
+    echo "$total"
+}
+
+declare -a main0 all0
+for i in "${!pids[@]}"; do
+    main0[i]=$(switches_main "${pids[i]}")
+    all0[i]=$(switches_all "${pids[i]}")
+done
+echo "idling ${idle}s..."
+sleep "$idle"
+
+printf '%-10s %10s %14s %16s %8s\n' program "RSS MiB" "main-thread cs" "all-threads cs" threads
+declare -a rss
+for i in "${!pids[@]}"; do
+    p=${pids[i]}
+    rss[i]=$(rss_kib "$p")
+    main=$(( $(switches_main "$p") - main0[i] ))
+    all=$(( $(switches_all "$p") - all0[i] ))
+    threads=$(ls /proc/"$p"/task | wc -l)
+    printf '%-10s %10s %14s %16s %8s\n' "${names[i]}" "$(awk -v k="${rss[i]}" 'BEGIN {printf "%.1f", k / 1024}')" \
+        "$main" "$all" "$threads"
+    [ "$i" -eq 0 ] && tumo_main=$main
+done
+
+ok=0
+verdict() { if [ "$1" = yes ]; then echo "  met:    $2"; else echo "  missed: $2"; ok=1; fi; }
+echo "goals:"
+verdict "$([ "${rss[0]}" -le $((35 * 1024)) ] && echo yes)" "tumo resident <= 35 MiB"
+if [ "${#pids[@]}" -gt 1 ]; then
+    lightest=${rss[1]}
+    for ((i = 2; i < ${#pids[@]}; i++)); do
+        [ "${rss[i]}" -lt "$lightest" ] && lightest=${rss[i]}
+    done
+    verdict "$([ $((rss[0] * 2)) -lt "$lightest" ] && echo yes)" \
+        "tumo under half the lighter of the others ($(awk -v k="$lightest" 'BEGIN {printf "%.1f", k / 1024}') MiB)"
+else
+    echo "  (no Workrave or Safe Eyes to compare with)"
+fi
+verdict "$([ "$tumo_main" -le 5 ] && echo yes)" "tumo main thread <= 5 context switches in ${idle}s idle"
+exit "$ok"
