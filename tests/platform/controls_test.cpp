@@ -77,7 +77,10 @@ TEST_F(ListTest, AddInsertDeleteResetKeepOrderAndCount)
 
         list.ResetContent();
         EXPECT_EQ(list.GetCount(), 0);
-        EXPECT_EQ(list.AddString("again"), 0);
+        EXPECT_EQ(list.AddString("caf\xe9 \x80"), 0);
+        EXPECT_EQ(ItemText(list, 0), "caf\xe9 \x80");
+        EXPECT_EQ(list.GetTextLen(0), 6);
+        EXPECT_EQ(driver::ListItems(h, IDC_LIST), Strings{"caf\xe9 \x80"});
     });
 }
 

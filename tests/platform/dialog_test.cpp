@@ -41,6 +41,7 @@ const KeyCase kKeyCases[] = {
     {"EnterOnTheFocusedCancelButton", IDCANCEL, Act::Enter, IDCANCEL, {"OnCancel"}},
     {"Esc", IDC_EDIT, Act::Esc, IDCANCEL, {"OnCancel"}},
     {"EscOnAPushButton", IDC_PUSH, Act::Esc, IDCANCEL, {"OnCancel"}},
+    {"EscInAWantReturnEdit", IDC_MULTI_EDIT, Act::Esc, IDCANCEL, {"OnCancel"}},
     {"CloseBox", IDC_LIST, Act::CloseBox, IDCANCEL, {"OnCancel"}},
 };
 
@@ -123,7 +124,12 @@ TEST_F(ModalTest, NestedDialogIsOwnedByTheMainWindowThatKeepsItsTimer)
         const size_t before = outer.ticks.size();
         desktop.Advance(350);
         EXPECT_EQ(outer.ticks.size() - before, 3u) << "ticks reach the main window under the inner dialog";
-        driver::Key(inner, Qt::Key_Return);
+        const bool takesInput = driver::Window(inner)->isEnabled();
+        EXPECT_TRUE(takesInput) << "the dialog takes input while its owner is disabled";
+        if (takesInput)
+            driver::Key(inner, Qt::Key_Return);
+        else
+            SendMessage(inner, WM_COMMAND, MAKELONG(IDOK, BN_CLICKED), 0);
     });
     const INT_PTR result = Run(outer, [&](HWND h) {
         EXPECT_EQ(GetWindow(h, GW_OWNER), nullptr) << "the main window itself has no owner";
@@ -156,7 +162,10 @@ TEST_F(ModalTest, ADialogGivenAParentIsOwnedByIt)
     desktop.OnDialog(kInnerCaption, [&](HWND inner) {
         EXPECT_EQ(GetWindow(inner, GW_OWNER), other.m_hWnd);
         EXPECT_FALSE(other.IsWindowEnabled());
-        driver::Key(inner, Qt::Key_Escape);
+        if (driver::Window(inner)->isEnabled())
+            driver::Key(inner, Qt::Key_Escape);
+        else
+            SendMessage(inner, WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED), 0);
     });
     EXPECT_EQ(mainWnd.DoModal(), IDOK);
     app.m_pMainWnd = nullptr;

@@ -78,6 +78,7 @@ protected:
     ~QtServicesTest() override { SetServices(m_previous); }
 
     ProbeEnvironment env;
+    CProbeApp app;
     QtDesktopServices qt;
     DesktopServices* m_previous = SetServices(&qt);
 };
@@ -314,6 +315,7 @@ TEST_F(QtServicesTest, TimerTicksUntilKilledAlsoUnderANestedDialog)
         driver::Click(outer.m_hWnd, IDC_PUSH);
         EXPECT_GE(underInner, 3u) << "ticks reach the window under a nested dialog";
         EXPECT_TRUE(outer.KillTimer(5));
+        EXPECT_FALSE(outer.KillTimer(5));
         const size_t killed = outer.ticks.size();
         QTest::qWait(100);
         EXPECT_EQ(outer.ticks.size(), killed) << "no tick after KillTimer";
@@ -321,6 +323,40 @@ TEST_F(QtServicesTest, TimerTicksUntilKilledAlsoUnderANestedDialog)
     });
     EXPECT_EQ(outer.DoModal(), IDOK);
     EXPECT_EQ(std::count(outer.ticks.begin(), outer.ticks.end(), 5u), static_cast<long>(outer.ticks.size()));
+}
+
+// A tick of the main window may have something to say while a dialog blocks the main window:
+// its box takes the answer all the same.
+TEST_F(QtServicesTest, MessageBoxOfAWindowBlockedByADialogTakesInput)
+{
+    CProbeDlg outer;
+    CInnerDlg inner;
+    int answer = 0;
+    outer.onPush = [&] {
+        QTimer::singleShot(0, qApp, [&] {
+            EXPECT_FALSE(outer.IsWindowEnabled());
+            WhenShown<QMessageBox>([&](QMessageBox* box) {
+                EXPECT_TRUE(box->isEnabled());
+                QAbstractButton* ok = box->button(SB::Ok);
+                QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+                if (box->isVisible()) {
+                    ADD_FAILURE() << "the box took no click";
+                    box->done(0);
+                }
+            });
+            answer = outer.MessageBox("Couldn't open x.tum");
+            inner.EndDialog(IDOK);
+        });
+        inner.DoModal();
+    };
+    QTimer::singleShot(0, qApp, [&] {
+        driver::Click(outer.m_hWnd, IDC_PUSH);
+        outer.EndDialog(IDOK);
+    });
+    app.m_pMainWnd = &outer;
+    outer.DoModal();
+    app.m_pMainWnd = nullptr;
+    EXPECT_EQ(answer, IDOK);
 }
 
 } // namespace
