@@ -271,7 +271,7 @@ TEST_P(EditTest, Windows1252TextRoundTrips)
         EXPECT_EQ(edit.GetWindowTextLength(), static_cast<int>(text.size()));
         EXPECT_EQ(driver::Text(h, GetParam()), text);
         edit.SetWindowText("");
-        TypeChars(driver::Widget(h, GetParam()), QString::fromUtf8("\xc3\xa9\xe2\x82\xac"));
+        driver::Type(h, GetParam(), "\xe9\x80");
         EXPECT_EQ(TextOf(edit), "\xe9\x80");
         EXPECT_TRUE(edit.GetModify());
         // What the code page lacks becomes "?".

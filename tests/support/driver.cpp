@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -71,10 +72,17 @@ void Type(HWND dialog, int id, const std::string& text)
     for (const QChar c : qtext) {
         if (c == QLatin1Char('\r'))
             continue;
-        if (c == QLatin1Char('\n'))
+        if (c == QLatin1Char('\n')) {
             QTest::keyClick(w, Qt::Key_Return, Qt::ControlModifier);
-        else
+        } else if (c.unicode() < 0x80) {
             QTest::keyClicks(w, QString(c));
+        } else {
+            // QTest types ASCII only; a key event with its text is what a keyboard layout sends.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &press);
+            QApplication::sendEvent(w, &release);
+        }
     }
 }
 
