@@ -59,8 +59,6 @@ if command -v dbus-daemon >/dev/null; then
     start_bus DBUS_SYSTEM_BUS_ADDRESS
     export DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS
 fi
-export HOME="$DESK_TMP/home"
-mkdir -p "$HOME"
 
 dir=$(work_dir)
 make_verse_file "$dir/verses.tum" 60  # no verse is due while we measure

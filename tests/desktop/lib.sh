@@ -23,7 +23,7 @@ fail() {
 note() { echo "$*"; }
 
 cleanup() {
-    local pid
+    local pid i
     # Newest first: tumo, then the tray, the window manager, the X server.
     for ((i = ${#DESK_PIDS[@]} - 1; i >= 0; i--)); do
         pid=${DESK_PIDS[i]}
@@ -70,10 +70,13 @@ start_x() {
     unset DBUS_SESSION_BUS_ADDRESS
     export XDG_RUNTIME_DIR="$DESK_TMP/runtime"
     mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-    wait_until 10 "the X server to answer" xdpyinfo_quiet
+    # Nothing here reads or writes the user's own configuration.
+    export HOME="$DESK_TMP/home"
+    mkdir -p "$HOME"
+    wait_until 10 "the X server to answer" x_answers
 }
 
-xdpyinfo_quiet() { xprop -root _NET_SUPPORTED >/dev/null 2>&1 || xwininfo -root >/dev/null 2>&1; }
+x_answers() { xprop -root _NET_SUPPORTED >/dev/null 2>&1 || xwininfo -root >/dev/null 2>&1; }
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
@@ -85,7 +88,7 @@ start_wm() {
 
 tray_owned() { [ -n "$(tray_window)" ]; }
 
-# The window of trayer itself (it sets its WM_NAME to "panel").
+# The panel window of trayer (WM_CLASS "panel", "trayer").
 tray_window() { xdotool search --onlyvisible --class '^trayer$' 2>/dev/null | head -n 1; }
 
 start_tray() {
