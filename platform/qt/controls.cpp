@@ -23,34 +23,6 @@ namespace platform {
 
 namespace {
 
-// Handling every window class shares: its text.
-LRESULT TextProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam, CString& text)
-{
-    switch (message) {
-    case WM_SETTEXT:
-        text = reinterpret_cast<const char*>(lParam);
-        return TRUE;
-    case WM_GETTEXT: {
-        if (wParam == 0)
-            return 0;
-        const int n = std::min<int>(text.GetLength(), static_cast<int>(wParam) - 1);
-        std::memcpy(reinterpret_cast<char*>(lParam), text.c_str(), static_cast<size_t>(n));
-        reinterpret_cast<char*>(lParam)[n] = '\0';
-        return n;
-    }
-    case WM_GETTEXTLENGTH:
-        return text.GetLength();
-    default:
-        (void)h;
-        return 0;
-    }
-}
-
-bool IsTextMessage(UINT message)
-{
-    return message == WM_SETTEXT || message == WM_GETTEXT || message == WM_GETTEXTLENGTH;
-}
-
 struct ButtonHandle : HWND__ {
     ButtonHandle() : HWND__(WindowKind::Button) {}
 
@@ -63,7 +35,7 @@ struct ButtonHandle : HWND__ {
             CString text = FromQt(widget ? (qobject_cast<QGroupBox*>(widget) ? qobject_cast<QGroupBox*>(widget)->title()
                                                                              : Button() ? Button()->text() : QString())
                                          : QString());
-            const LRESULT r = TextProc(this, message, wParam, lParam, text);
+            const LRESULT r = TextMessage(message, wParam, lParam, text);
             if (message == WM_SETTEXT) {
                 m_caption = text;
                 if (auto* group = qobject_cast<QGroupBox*>(widget))
@@ -72,7 +44,7 @@ struct ButtonHandle : HWND__ {
                     Button()->setText(ToQt(text));
             }
             if (message != WM_SETTEXT && Type() == BS_OWNERDRAW)
-                return TextProc(this, message, wParam, lParam, m_caption);
+                return TextMessage(message, wParam, lParam, m_caption);
             return r;
         }
         switch (message) {
@@ -175,7 +147,7 @@ struct EditHandle : HWND__ {
     {
         if (IsTextMessage(message)) {
             CString text = Text();
-            const LRESULT r = TextProc(this, message, wParam, lParam, text);
+            const LRESULT r = TextMessage(message, wParam, lParam, text);
             if (message == WM_SETTEXT)
                 SetText(text);
             return r;
@@ -262,7 +234,7 @@ struct StaticHandle : HWND__ {
         if (!IsTextMessage(message))
             return 0;
         CString text = Label() ? FromQt(Label()->text()) : CString();
-        const LRESULT r = TextProc(this, message, wParam, lParam, text);
+        const LRESULT r = TextMessage(message, wParam, lParam, text);
         if (message == WM_SETTEXT && Label() && (style & 0xF) != SS_ICON)
             Label()->setText(ToQt(text));
         return r;

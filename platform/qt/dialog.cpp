@@ -25,22 +25,14 @@ struct DialogHandle : HWND__ {
 
     LRESULT ClassProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        switch (message) {
-        case WM_SETTEXT:
-            if (widget)
-                widget->setWindowTitle(ToQt(reinterpret_cast<const char*>(lParam)));
-            return TRUE;
-        case WM_GETTEXT: {
-            const CString text = widget ? platform::FromQt(widget->windowTitle()) : CString();
-            if (wParam == 0)
-                return 0;
-            const int n = std::min<int>(text.GetLength(), static_cast<int>(wParam) - 1);
-            std::memcpy(reinterpret_cast<char*>(lParam), text.c_str(), static_cast<size_t>(n));
-            reinterpret_cast<char*>(lParam)[n] = '\0';
-            return n;
+        if (platform::IsTextMessage(message)) {
+            CString title = widget ? platform::FromQt(widget->windowTitle()) : CString();
+            const LRESULT result = platform::TextMessage(message, wParam, lParam, title);
+            if (message == WM_SETTEXT && widget)
+                widget->setWindowTitle(ToQt(title));
+            return result;
         }
-        case WM_GETTEXTLENGTH:
-            return widget ? platform::FromQt(widget->windowTitle()).GetLength() : 0;
+        switch (message) {
         case WM_SETICON: {
             HICON old = wParam == ICON_BIG ? bigIcon : smallIcon;
             (wParam == ICON_BIG ? bigIcon : smallIcon) = reinterpret_cast<HICON>(lParam);

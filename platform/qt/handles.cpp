@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QSet>
 
+#include <cstring>
+
 #include "platform/base/codepage.h"
 #include "platform/services.h"
 
@@ -77,6 +79,32 @@ QWidget* WidgetOf(HWND hWnd) { return IsLive(hWnd) ? hWnd->widget.data() : nullp
 QString ToQt(const char* text) { return QString::fromStdString(Cp1252ToUtf8(text ? text : "")); }
 QString ToQt(const CString& text) { return QString::fromStdString(Cp1252ToUtf8(text.str())); }
 CString FromQt(const QString& text) { return CString(Utf8ToCp1252(text.toStdString())); }
+
+bool IsTextMessage(UINT message)
+{
+    return message == WM_SETTEXT || message == WM_GETTEXT || message == WM_GETTEXTLENGTH;
+}
+
+LRESULT TextMessage(UINT message, WPARAM wParam, LPARAM lParam, CString& text)
+{
+    switch (message) {
+    case WM_SETTEXT:
+        text = reinterpret_cast<const char*>(lParam);
+        return TRUE;
+    case WM_GETTEXT: {
+        if (wParam == 0)
+            return 0;
+        const int n = std::min<int>(text.GetLength(), static_cast<int>(wParam) - 1);
+        std::memcpy(reinterpret_cast<char*>(lParam), text.c_str(), static_cast<size_t>(n));
+        reinterpret_cast<char*>(lParam)[n] = '\0';
+        return n;
+    }
+    case WM_GETTEXTLENGTH:
+        return text.GetLength();
+    default:
+        return 0;
+    }
+}
 
 void NotifyParent(HWND control, UINT code)
 {

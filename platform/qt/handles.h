@@ -49,6 +49,11 @@ QString ToQt(const char* text);
 QString ToQt(const CString& text);
 CString FromQt(const QString& text);
 
+// WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH on a window's text, which the caller takes from
+// its widget and, after WM_SETTEXT, gives back to it.
+bool IsTextMessage(UINT message);
+LRESULT TextMessage(UINT message, WPARAM wParam, LPARAM lParam, CString& text);
+
 // Sends WM_COMMAND with the control's number and notification code to its parent.
 void NotifyParent(HWND control, UINT code);
 
