@@ -32,20 +32,14 @@ struct ButtonHandle : HWND__ {
     LRESULT ClassProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (IsTextMessage(message)) {
-            CString text = FromQt(widget ? (qobject_cast<QGroupBox*>(widget) ? qobject_cast<QGroupBox*>(widget)->title()
-                                                                             : Button() ? Button()->text() : QString())
-                                         : QString());
-            const LRESULT r = TextMessage(message, wParam, lParam, text);
+            const LRESULT result = TextMessage(message, wParam, lParam, m_caption);
             if (message == WM_SETTEXT) {
-                m_caption = text;
                 if (auto* group = qobject_cast<QGroupBox*>(widget))
-                    group->setTitle(ToQt(text));
+                    group->setTitle(ToQt(m_caption));
                 else if (Button() && Type() != BS_OWNERDRAW)
-                    Button()->setText(ToQt(text));
+                    Button()->setText(ToQt(m_caption));
             }
-            if (message != WM_SETTEXT && Type() == BS_OWNERDRAW)
-                return TextMessage(message, wParam, lParam, m_caption);
-            return r;
+            return result;
         }
         switch (message) {
         case BM_GETCHECK:
@@ -76,7 +70,7 @@ struct ButtonHandle : HWND__ {
         }
     }
 
-    CString m_caption;  // an owner-drawn button shows no caption but keeps it
+    CString m_caption;  // also of an owner-drawn button, which shows a picture instead
 };
 
 // A multi-line edit without ES_WANTRETURN leaves Enter to the dialog, as a dialog expects.
@@ -372,6 +366,7 @@ HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, dou
     case ControlClass::Button: {
         auto* b = new ButtonHandle;
         h = b;
+        b->m_caption = ctl.text;
         const UINT type = ctl.style & BS_TYPEMASK;
         if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) {
             w = new QCheckBox(ToQt(ctl.text), client);
@@ -383,7 +378,6 @@ HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, dou
             w = new QGroupBox(ToQt(ctl.text), client);
         } else if (type == BS_OWNERDRAW) {
             w = new OwnerDrawButton(client);
-            b->m_caption = ctl.text;
             // A picture button says what it does through its caption: "CLOSE" is "Close".
             const QString caption = ToQt(ctl.text);
             w->setAccessibleName(caption.left(1).toUpper() + caption.mid(1).toLower());
