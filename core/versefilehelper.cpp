@@ -5,5 +5,10 @@
 BOOL CVerseFileHelper::OpenFileStream(FILE*& pFile, const CString& strPath, const char* pszMode)
 {
     pFile = std::fopen(NativePath(strPath.str()).c_str(), pszMode);
+    // The display reads a few bytes at a few scattered places of a file that may be large; a
+    // small buffer keeps each of those reads from copying a whole block. The whole-file
+    // readers read in large blocks, which bypass the buffer anyway.
+    if (pFile && pszMode[0] == 'r')
+        std::setvbuf(pFile, nullptr, _IOFBF, 256);
     return pFile != nullptr;
 }
