@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -78,8 +79,13 @@ int QtDesktopServices::MessageBox(HWND owner, const CString& text, const CString
     NeedsAnswer needsAnswer;
     if (choices.size() > 1 && !(buttons & QMessageBox::Cancel))
         box.installEventFilter(&needsAnswer);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    // Modal to its owner only, so that the tray icon still answers while a box is up.
+    QWidget* ownerWidget = WidgetOf(owner);
+    box.setWindowModality(ownerWidget ? Qt::WindowModal : Qt::NonModal);
+    QEventLoop loop;
+    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+    box.show();
+    loop.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const Choice& c : choices) {
         if (c.button == clicked)

@@ -3,7 +3,8 @@
 # click brings the hidden main window back; the right-click menu, worked with the keyboard,
 # stops and starts the display (its entries differ between the two states, so each choice
 # below lands on its item only if the menu has the entries of its state), shows a verse now,
-# and quits after the question, saving the file and the counter.
+# opens while a message box is up, and quits after the question, saving the file and the
+# counter.
 # Usage: tray.sh TUMO
 source "$(dirname "$0")/lib.sh"
 TUMO=${1:?usage: tray.sh TUMO}
@@ -65,6 +66,26 @@ popup=$(wait_window 10 "$POPUP")
 note "pop-up shown"
 send_key "$popup" Escape
 wait_window_gone 10 "$POPUP"
+
+# A message box is modal to its window only: the tray icon still answers while it is up.
+mv "$dir/verses.tum" "$dir/verses.away"
+# The box is named "tumo", as the icon's window is.
+message_box() { find_window "tumo" | grep -vx "$icon"; }
+box_shown() { [ -n "$(message_box)" ]; }
+box_gone() { [ -z "$(message_box)" ]; }
+choose 3 "Show a Verse Now"
+wait_until 10 "the message box \"Couldn't open\"" box_shown
+box=$(message_box | head -n 1)
+sleep 0.6
+xdotool mousemove --window "$icon" 8 8 click 3
+wait_until 10 "the tray menu to open while a message box is up" menu_open
+xdotool mousemove 0 0
+xdotool key Escape
+wait_until 10 "the tray menu to close" menu_closed
+send_key "$box" Return
+wait_until 10 "the message box to close" box_gone
+mv "$dir/verses.away" "$dir/verses.tum"
+note "the tray menu opened while a message box was up"
 
 choose 5 "Quit Tumo"
 question=$(wait_window 10 "Question")
