@@ -1,0 +1,35 @@
+#!/bin/bash
+# Tray hosts come and go: tumo started before any tray docks its icon once a tray appears, and
+# again when that tray is restarted.
+# Usage: trayhost.sh TUMO
+source "$(dirname "$0")/lib.sh"
+TUMO=${1:?usage: trayhost.sh TUMO}
+MAIN="Tumo (Version 1.0)"
+
+start_x
+start_wm
+
+dir=$(work_dir)
+start_tumo "$TUMO" "$dir"
+wait_window 20 "$MAIN" >/dev/null
+
+tray_icon() { xwininfo -tree -id "$(tray_window)" 2>/dev/null | awk '/\("tumo" "tumo"\)/ {print $1; exit}'; }
+icon_docked() { [ -n "$(tray_window)" ] && [ -n "$(tray_icon)" ]; }
+
+start_tray
+wait_until 20 "tumo's icon to dock in a tray that came after it" icon_docked
+note "the icon docked in a tray started after tumo"
+
+# The tray goes away and comes back.
+tray_pid=${DESK_PIDS[-1]}
+kill "$tray_pid"
+wait "$tray_pid" 2>/dev/null || true
+tray_gone() { [ -z "$(tray_window)" ]; }
+wait_until 10 "trayer to go" tray_gone
+start_tray
+wait_until 20 "tumo's icon to dock in the restarted tray" icon_docked
+note "the icon docked again in the restarted tray"
+
+send_key "$(find_window "$MAIN" | head -n 1)" Escape
+wait_tumo_exit 10
+[ "$TUMO_RC" -eq 0 ] || fail "tumo exited with $TUMO_RC, expected 0"
