@@ -1,6 +1,6 @@
 #!/bin/bash
-# Tray hosts come and go: tumo started before any tray docks its icon once a tray appears, and
-# again when that tray is restarted.
+# Tray hosts come and go: without a tray Hide minimises the main window; tumo started before
+# any tray docks its icon once a tray appears, and again when that tray is restarted.
 # Usage: trayhost.sh TUMO
 source "$(dirname "$0")/lib.sh"
 TUMO=${1:?usage: trayhost.sh TUMO}
@@ -11,7 +11,16 @@ start_wm
 
 dir=$(work_dir)
 start_tumo "$TUMO" "$dir"
-wait_window 20 "$MAIN" >/dev/null
+main=$(wait_window 20 "$MAIN")
+
+# Without a tray, Hide leaves the window on the taskbar, minimised, so there is a way back.
+iconic() { xprop -id "$main" WM_STATE 2>/dev/null | grep -q 'Iconic'; }
+send_key "$main" Return
+wait_until 10 "Hide to minimise the window on a desktop without a tray" iconic
+xdotool windowactivate --sync "$main" >/dev/null 2>&1 || xdotool windowmap --sync "$main"
+normal() { xprop -id "$main" WM_STATE 2>/dev/null | grep -q 'Normal'; }
+wait_until 10 "the minimised window to come back" normal
+note "without a tray, Hide minimised the window"
 
 tray_icon() { xwininfo -tree -id "$(tray_window)" 2>/dev/null | awk '/\("tumo" "tumo"\)/ {print $1; exit}'; }
 icon_docked() { [ -n "$(tray_window)" ] && [ -n "$(tray_icon)" ]; }
@@ -30,6 +39,6 @@ start_tray
 wait_until 20 "tumo's icon to dock in the restarted tray" icon_docked
 note "the icon docked again in the restarted tray"
 
-send_key "$(find_window "$MAIN" | head -n 1)" Escape
+send_key "$main" Escape
 wait_tumo_exit 10
 [ "$TUMO_RC" -eq 0 ] || fail "tumo exited with $TUMO_RC, expected 0"
