@@ -1,6 +1,5 @@
 #include "display/MainDlg.h"
 
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -19,7 +18,6 @@ const char kSection[] = "Tumo";
 const char kFileNameKey[] = "FileName";
 const char kLastVerseKey[] = "LastVerse";
 const char kIniName[] = "\\tumo.ini";
-
 
 constexpr DWORD kNotifyIconDataSize = 488;
 constexpr std::uint32_t kMsPerMinute = 60000;
@@ -82,13 +80,9 @@ BOOL CMainDlg::OnInitDialog()
     // the same file is named relative to that directory.
     char szDir[MAX_PATH] = {};
     const DWORD nDir = GetCurrentDirectoryA(MAX_PATH, szDir);
-    if (nDir > 0 && nDir < MAX_PATH && nDir + sizeof kIniName <= sizeof m_szIniPath) {
-        std::strcpy(m_szIniPath, szDir);
-        std::strcat(m_szIniPath, kIniName);
-    } else {
-        std::strcpy(m_szIniPath, ".");
-        std::strcat(m_szIniPath, kIniName);
-    }
+    const bool fits = nDir > 0 && nDir < MAX_PATH && nDir + sizeof kIniName <= sizeof m_szIniPath;
+    std::strcpy(m_szIniPath, fits ? szDir : ".");
+    std::strcat(m_szIniPath, kIniName);
 
     if (LoadSettings())
         OnStartStop();
