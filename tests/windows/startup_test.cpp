@@ -143,6 +143,25 @@ TEST_F(StartupTest, AnotherWorkingDirectoryUsesItsOwnSettingsFile)
     EXPECT_FALSE(std::filesystem::exists(other / "tumo.ini"));
 }
 
+TEST_F(StartupTest, ADirectoryTooLongForTheSettingsPathStillUsesItsOwnSettingsFile)
+{
+    auto deep = m_dir;
+    while (deep.string().size() < 300)
+        deep /= std::string(40, 'd');
+    std::filesystem::create_directories(deep);
+    std::filesystem::current_path(deep);
+    WriteFile((deep / "tumo.ini").string(), "[Tumo]\nFileName=/nowhere/deep.tum\nLastVerse=9\n");
+    desktop.ExpectBox("Couldn't open /nowhere/deep.tum");
+    desktop.OnDialog(kCaption, [&](HWND h) {
+        EXPECT_EQ(driver::Text(h, IDC_FILENAME), "/nowhere/deep.tum");
+        driver::Key(h, Qt::Key_Escape);
+    });
+    CMainDlg dlg;
+    dlg.DoModal();
+    EXPECT_EQ(ReadFile((deep / "tumo.ini").string()), "[Tumo]\nFileName=/nowhere/deep.tum\nLastVerse=9\n");
+    EXPECT_FALSE(Exists("tumo.ini"));
+}
+
 TEST_F(StartupTest, NotAVerseFileGivesItsMessageAndStaysStopped)
 {
     WriteFile("bad.tum", "hello, world");
