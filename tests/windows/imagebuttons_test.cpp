@@ -95,6 +95,24 @@ protected:
     }
 };
 
+// The same tools, but nothing relays the mouse to the control.
+class CNoRelayDlg : public CDialog {
+public:
+    CNoRelayDlg() : CDialog(IDD_TEST_BUTTONS) {}
+    CToolTipCtrl m_toolTip;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        m_toolTip.Create(this, 0);
+        m_toolTip.Activate(TRUE);
+        m_toolTip.SendMessage(TTM_SETDELAYTIME, TTDT_INITIAL, 250);
+        m_toolTip.AddTool(GetDlgItem(IDC_ADD_SELECTED), "Add Verses to New File.");
+        return TRUE;
+    }
+};
+
 // Sits in front of a tooltip control and records what reaches it.
 class CToolTipSpy : public CWnd {
 public:
@@ -287,6 +305,18 @@ TEST_F(ImageButtonTest, TheRelayNamesTheDirectChildAndLeavesTheWheelAlone)
         EXPECT_FALSE(VisibleTip());
         spy.Detach();
     });
+}
+
+TEST_F(ImageButtonTest, WithoutTheRelayNoTipIsEverShown)
+{
+    CNoRelayDlg dlg;
+    desktop.OnDialog("Buttons", [&](HWND h) {
+        driver::Hover(h, IDC_ADD_SELECTED);
+        desktop.Advance(1000);
+        EXPECT_FALSE(VisibleTip());
+        driver::Key(h, Qt::Key_Escape);
+    });
+    dlg.DoModal();
 }
 
 TEST_F(ImageButtonTest, TheVersePopupHasNoTooltips)
