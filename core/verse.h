@@ -3,6 +3,7 @@
 // the caller's order and check no index (callers establish valid indexes first).
 #pragma once
 
+#include <cassert>
 #include <vector>
 
 #include "platform/base/cstring.h"
@@ -13,34 +14,62 @@ struct Verse {
     CString text;  // line breaks are "\r\n" in the editor's list, "\n" everywhere else
 };
 
-class VerseArray {
+// What both lists have: an ordered sequence of T with 32-bit signed indexes. A whole list is
+// moved at most, never copied: lists pass their elements on one by one.
+template <class T>
+class ValueArray {
 public:
-    VerseArray() = default;
-    // Lists pass verses on element by element; a whole list is moved at most, never copied.
-    VerseArray(const VerseArray&) = delete;
-    VerseArray& operator=(const VerseArray&) = delete;
-    VerseArray(VerseArray&&) = default;
-    VerseArray& operator=(VerseArray&&) = default;
+    ValueArray() = default;
+    ValueArray(const ValueArray&) = delete;
+    ValueArray& operator=(const ValueArray&) = delete;
+    ValueArray(ValueArray&&) = default;
+    ValueArray& operator=(ValueArray&&) = default;
 
-    int GetSize() const { return static_cast<int>(m_verses.size()); }
+    int GetSize() const { return static_cast<int>(m_items.size()); }
 
-    Verse& operator[](int nIndex);
-    const Verse& operator[](int nIndex) const;
+    T& operator[](int nIndex)
+    {
+        assert(nIndex >= 0 && nIndex < GetSize());
+        return m_items[static_cast<size_t>(nIndex)];
+    }
+    const T& operator[](int nIndex) const
+    {
+        assert(nIndex >= 0 && nIndex < GetSize());
+        return m_items[static_cast<size_t>(nIndex)];
+    }
+
+    // 0 drops everything and releases the storage; more appends value-initialised elements
+    // (empty verses, all-zero entries); less drops the tail.
+    void SetSize(int nNewSize)
+    {
+        assert(nNewSize >= 0);
+        if (nNewSize <= 0)
+            std::vector<T>().swap(m_items);
+        else
+            m_items.resize(static_cast<size_t>(nNewSize));
+    }
+    void RemoveAll() { SetSize(0); }
+
+    int Add(const T& item)
+    {
+        m_items.push_back(item);
+        return GetSize() - 1;
+    }
+
+protected:
+    std::vector<T> m_items;
+};
+
+class VerseArray : public ValueArray<Verse> {
+public:
     const Verse& GetAt(int nIndex) const { return (*this)[nIndex]; }
     void SetAt(int nIndex, const Verse& verse) { (*this)[nIndex] = verse; }
 
-    // 0 drops everything and releases the storage; more appends empty verses; less drops the tail.
-    void SetSize(int nNewSize);
-    void RemoveAll() { SetSize(0); }
-    int Add(const Verse& verse);
     // Grows the list with empty verses first when nIndex is at or past the end.
     void SetAtGrow(int nIndex, const Verse& verse);
     // Past the end, the gap between the old end and nIndex fills with empty verses.
     void InsertAt(int nIndex, const Verse& verse, int nCount = 1);
     void RemoveAt(int nIndex, int nCount = 1);
-
-private:
-    std::vector<Verse> m_verses;
 };
 
 // One record of a verse file's index table, the same 12 bytes in memory as on disk.
@@ -51,22 +80,4 @@ struct VerseIndexEntry {
 };
 static_assert(sizeof(VerseIndexEntry) == 12);
 
-class VerseIndexArray {
-public:
-    VerseIndexArray() = default;
-    VerseIndexArray(const VerseIndexArray&) = delete;
-    VerseIndexArray& operator=(const VerseIndexArray&) = delete;
-    VerseIndexArray(VerseIndexArray&&) = default;
-    VerseIndexArray& operator=(VerseIndexArray&&) = default;
-
-    int GetSize() const { return static_cast<int>(m_entries.size()); }
-    VerseIndexEntry& operator[](int nIndex);
-    const VerseIndexEntry& operator[](int nIndex) const;
-    // New entries are all zero.
-    void SetSize(int nNewSize);
-    void RemoveAll() { SetSize(0); }
-    int Add(const VerseIndexEntry& entry);
-
-private:
-    std::vector<VerseIndexEntry> m_entries;
-};
+class VerseIndexArray : public ValueArray<VerseIndexEntry> {};
