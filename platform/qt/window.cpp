@@ -152,12 +152,9 @@ BOOL SetForegroundWindow(HWND hWnd)
 
 BOOL BringWindowToTop(HWND hWnd)
 {
-    QWidget* w = WidgetOf(hWnd);
-    if (!w)
-        return FALSE;
-    w->raise();
-    w->activateWindow();
-    return TRUE;
+    if (QWidget* w = WidgetOf(hWnd))
+        w->raise();
+    return SetForegroundWindow(hWnd);
 }
 
 BOOL GetCursorPos(POINT* point)
