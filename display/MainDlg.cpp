@@ -7,6 +7,7 @@
 #include "core/versefile.h"
 #include "display/VerseMessages.h"
 #include "display/VersePopupDlg.h"
+#include "editor/SetupDlg.h"
 #include "platform/base/crt.h"
 #include "platform/base/profile.h"
 
@@ -41,7 +42,7 @@ END_MESSAGE_MAP()
 
 CMainDlg::CMainDlg(CWnd* pParent)
     : CDialog(CMainDlg::IDD, pParent), m_szIniPath{}, m_nIntervalMs(0), m_bRandom(FALSE), m_nLastVerse(0),
-      m_bRunning(FALSE), m_nVerseCount(0), m_bAlwaysOnTop(FALSE)
+      m_bRunning(FALSE), m_nVerseCount(0), m_bAlwaysOnTop(FALSE), m_pSetupDlg(nullptr)
 {
     m_hIcon = LoadIconA(AfxFindResourceHandle(MAKEINTRESOURCE(IDR_MAINFRAME), RT_GROUP_ICON),
                         MAKEINTRESOURCE(IDR_MAINFRAME));
@@ -271,8 +272,12 @@ void CMainDlg::OnCancel()
     if (m_bRunning) {
         if (MessageBox("This will stop and close Tumo, continue?", "Question", MB_YESNO | MB_ICONQUESTION) == IDNO)
             return;
-        KillTimer(DISPLAY_TIMER_ID);
     }
+    // An open editor asks about its unsaved verses first; kept open, it keeps Tumo running.
+    if (m_pSetupDlg && !m_pSetupDlg->CloseEditor())
+        return;
+    if (m_bRunning)
+        KillTimer(DISPLAY_TIMER_ID);
 
     NOTIFYICONDATA nid;
     nid.cbSize = kNotifyIconDataSize;
@@ -331,9 +336,18 @@ void CMainDlg::OnFileOpen()
     }
 }
 
+// The editor runs while the display goes on; what it saves reaches the display at its next tick.
+// One editor at a time: a second Setup brings the open one to the front.
 void CMainDlg::OnSetup()
 {
-    // The verse file editor runs here once it exists.
+    if (m_pSetupDlg) {
+        m_pSetupDlg->BringWindowToTop();
+        return;
+    }
+    CSetupDlg dlg;
+    m_pSetupDlg = &dlg;
+    dlg.DoModal();
+    m_pSetupDlg = nullptr;
 }
 
 void CMainDlg::OnFileHelp()

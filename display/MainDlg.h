@@ -12,6 +12,8 @@
 // The tray icon's callback message, registered before InitInstance runs.
 extern UINT WM_TRAY_NOTIFY;
 
+class CSetupDlg;
+
 class CMainDlg : public CDialog, public CVerseFileHelper {
 public:
     explicit CMainDlg(CWnd* pParent = nullptr);
@@ -57,6 +59,7 @@ protected:
     std::uint32_t m_nVerseCount;
     BOOL m_bAlwaysOnTop;
     HICON m_hIcon;
+    CSetupDlg* m_pSetupDlg;  // the editor while it runs
 
 private:
     void FormatStatus();

@@ -213,6 +213,8 @@ public:
     void ResetContent();
     int GetTextLen(int index) const;
     void GetText(int index, CString& text) const;
+    // The width in pixels the list scrolls over horizontally.
+    void SetHorizontalExtent(int extent);
 };
 
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control);

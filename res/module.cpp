@@ -23,8 +23,15 @@ const BlobResource kBitmaps[] = {TUMO_BITMAPS(TUMO_BITMAP_ENTRY)};
 
 const BlobResource kIcons[] = {{"128", icon_IDR_MAINFRAME, icon_IDR_MAINFRAME_size}};
 
-const DialogTemplate* const kDialogs[] = {&g_dlgMain, &g_dlgVersePopup};
-const MenuTemplate* const kMenus[] = {&g_menuMain};
+const DialogTemplate* const kDialogs[] = {
+    &g_dlgMain,
+    &g_dlgVersePopup,
+    &g_dlgSetup,
+};
+const MenuTemplate* const kMenus[] = {
+    &g_menuMain,
+    &g_menuSetup,
+};
 
 } // namespace
 

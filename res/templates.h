@@ -7,7 +7,9 @@
 
 extern const DialogTemplate g_dlgMain;
 extern const DialogTemplate g_dlgVersePopup;
+extern const DialogTemplate g_dlgSetup;
 extern const MenuTemplate g_menuMain;
+extern const MenuTemplate g_menuSetup;
 
 // Everything res/ holds, for AfxSetResourceModule.
 extern const ResourceModule g_tumoResources;

@@ -564,6 +564,10 @@ int CListBox::InsertString(int index, LPCSTR text)
 }
 int CListBox::DeleteString(UINT index) { return static_cast<int>(::SendMessage(m_hWnd, LB_DELETESTRING, index)); }
 void CListBox::ResetContent() { ::SendMessage(m_hWnd, LB_RESETCONTENT); }
+void CListBox::SetHorizontalExtent(int extent)
+{
+    ::SendMessage(m_hWnd, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extent));
+}
 int CListBox::GetTextLen(int index) const { return static_cast<int>(::SendMessage(m_hWnd, LB_GETTEXTLEN, static_cast<WPARAM>(index))); }
 void CListBox::GetText(int index, CString& text) const
 {
