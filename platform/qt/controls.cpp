@@ -142,8 +142,10 @@ struct EditHandle : HWND__ {
         if (IsTextMessage(message)) {
             CString text = Text();
             const LRESULT r = TextMessage(message, wParam, lParam, text);
-            if (message == WM_SETTEXT)
+            if (message == WM_SETTEXT) {
                 SetText(text);
+                modified = false;  // the program's text is no change of the user's
+            }
             return r;
         }
         switch (message) {

@@ -1,0 +1,745 @@
+// The verse file editor, run as the user runs it: from the main window's File > Setup.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/versefile.h"
+#include "res/resource.h"
+#include "tests/support/driver.h"
+#include "tests/windows/fixture.h"
+
+bool operator==(const TestVerse& a, const TestVerse& b) { return a.reference == b.reference && a.text == b.text; }
+
+namespace {
+
+const char kEditor[] = "Verses File Setup";
+const char kSaveQuestion[] = "Save changes?";
+const char kFillInBoth[] = "You must fill in a reference and a verse before you can add.";
+
+struct FileContents {
+    bool read = false;
+    std::vector<TestVerse> verses;  // "\n" line breaks, as in the file
+    DisplayOptions options;
+};
+
+FileContents ReadBack(const std::string& path)
+{
+    FileContents contents;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return contents;
+    VerseIndexArray entries;
+    VerseArray verses;
+    contents.read = ReadVerseFile(file, entries, verses, &contents.options) != FALSE;
+    std::fclose(file);
+    for (int i = 0; i < verses.GetSize(); ++i)
+        contents.verses.push_back({verses[i].reference.str(), verses[i].text.str()});
+    return contents;
+}
+
+std::vector<std::string> References(const std::vector<TestVerse>& verses)
+{
+    std::vector<std::string> refs;
+    for (const TestVerse& v : verses)
+        refs.push_back(v.reference);
+    return refs;
+}
+
+int Check(HWND h, int id) { return static_cast<int>(SendMessage(GetDlgItem(h, id), BM_GETCHECK)); }
+int Selected(HWND h) { return static_cast<int>(SendMessage(GetDlgItem(h, IDC_VERSE_LIST), LB_GETCURSEL)); }
+
+class EditorTest : public WindowTest {
+protected:
+    // Runs the editor from the main window's File > Setup; `action` runs inside it and closes it.
+    // An editor the action leaves open fails the test and is ended without its question.
+    void RunEditor(std::function<void(HWND)> action)
+    {
+        RunMain([&](HWND main) {
+            desktop.OnDialog(kEditor, [action](HWND h) {
+                action(h);
+                if (driver::IsVisible(h)) {
+                    ADD_FAILURE() << "the editor is still open";
+                    static_cast<CDialog*>(CWnd::FromHandle(h))->EndDialog(IDCANCEL);
+                }
+            });
+            driver::MenuCommand(main, "&File", "Setup");
+            Quit(main, false);
+        });
+    }
+
+    static void File(HWND h, const char* item) { driver::MenuCommand(h, "File", item); }
+
+    static void AddVerse(HWND h, const std::string& reference, const std::string& text)
+    {
+        driver::Type(h, IDC_REFERENCE, reference);
+        driver::Type(h, IDC_VERSE_TEXT, text);
+        driver::Click(h, IDC_ADD);
+    }
+
+    // Replaces the whole text of an edit, as a user selecting it all and typing does.
+    static void Retype(HWND h, int id, const std::string& text)
+    {
+        driver::Widget(h, id)->setFocus();
+        driver::Key(h, Qt::Key_A, Qt::ControlModifier);
+        driver::Key(h, Qt::Key_Delete);
+        driver::Type(h, id, text);
+    }
+
+    void SaveAs(HWND h, const std::string& path)
+    {
+        desktop.ExpectFileDialog(CString(path));
+        desktop.ExpectBox(CString(path + "\nsaved successfully."));
+        File(h, "Save As");
+    }
+
+    void Open(HWND h, const std::string& path)
+    {
+        desktop.ExpectFileDialog(CString(path));
+        File(h, "Open");
+    }
+
+    void CloseAsking(HWND h, int answer)
+    {
+        desktop.ExpectBox(kSaveQuestion, answer, CString("Question"));
+        driver::Click(h, IDC_CLOSE);
+    }
+
+    // A, B and C with texts a, b and c, added one after the other.
+    static void AddABC(HWND h)
+    {
+        AddVerse(h, "A", "a");
+        AddVerse(h, "B", "b");
+        AddVerse(h, "C", "c");
+    }
+};
+
+// ---- the window ----
+
+TEST_F(EditorTest, AFreshWindowIsEmptyInOrderOnTopEverySixtyMinutesAndClosesWithoutAsking)
+{
+    RunEditor([&](HWND h) {
+        EXPECT_EQ(driver::Caption(h), kEditor);
+        EXPECT_TRUE(driver::ListItems(h, IDC_VERSE_LIST).empty());
+        EXPECT_EQ(driver::Text(h, IDC_LIST_LABEL), "0 Verses:");
+        EXPECT_EQ(driver::Text(h, IDC_FILENAME), "");
+        EXPECT_EQ(Check(h, IDC_IN_ORDER), BST_CHECKED);
+        EXPECT_EQ(Check(h, IDC_RANDOM_ORDER), BST_UNCHECKED);
+        EXPECT_EQ(Check(h, IDC_ALWAYS_ON_TOP), BST_CHECKED);
+        EXPECT_EQ(driver::Text(h, IDC_MINUTES), "60");
+        EXPECT_TRUE(driver::HasFocus(h, IDC_REFERENCE));
+        driver::SavePng(h, "editor-fresh");
+        driver::Click(h, IDC_CLOSE);  // no question: nothing was changed
+    });
+}
+
+TEST_F(EditorTest, EscAndTheCloseBoxCloseItAndEnterDoesNothingButBreakTheVerseLine)
+{
+    RunEditor([&](HWND h) {
+        for (int id : {IDC_REFERENCE, IDC_MINUTES, IDC_VERSE_LIST}) {
+            driver::Widget(h, id)->setFocus();
+            driver::Key(h, Qt::Key_Return);
+            EXPECT_TRUE(driver::IsVisible(h)) << "Enter in control " << id;
+        }
+        driver::Type(h, IDC_VERSE_TEXT, "one");
+        driver::Key(h, Qt::Key_Return);
+        driver::Type(h, IDC_VERSE_TEXT, "two");
+        EXPECT_EQ(driver::Text(h, IDC_VERSE_TEXT), "one\r\ntwo");
+        desktop.ExpectBox(kSaveQuestion, IDCANCEL);
+        driver::Key(h, Qt::Key_Escape);
+        EXPECT_TRUE(driver::IsVisible(h)) << "Cancel keeps the window open";
+        desktop.ExpectBox(kSaveQuestion, IDNO);
+        driver::CloseBox(h);
+    });
+}
+
+TEST_F(EditorTest, TheMinutesFieldTakesThreeDigitsAtMost)
+{
+    RunEditor([&](HWND h) {
+        Retype(h, IDC_MINUTES, "1a2b34");
+        EXPECT_EQ(driver::Text(h, IDC_MINUTES), "123");
+        CloseAsking(h, IDNO);  // typing the minutes is a change
+    });
+}
+
+// ---- ADD, NEW and choosing ----
+
+struct HalfVerse {
+    const char* name;
+    const char* reference;
+    const char* text;
+};
+
+class AddRefusedTest : public EditorTest, public ::testing::WithParamInterface<HalfVerse> {};
+
+TEST_P(AddRefusedTest, KeepsTheFieldsAndAddsNothing)
+{
+    const HalfVerse c = GetParam();
+    RunEditor([&](HWND h) {
+        desktop.ExpectBox(kFillInBoth, IDOK, CString("tumo"));
+        AddVerse(h, c.reference, c.text);
+        EXPECT_TRUE(driver::ListItems(h, IDC_VERSE_LIST).empty());
+        EXPECT_EQ(driver::Text(h, IDC_LIST_LABEL), "0 Verses:");
+        EXPECT_EQ(driver::Text(h, IDC_REFERENCE), c.reference);
+        EXPECT_EQ(driver::Text(h, IDC_VERSE_TEXT), c.text);
+        EXPECT_TRUE(driver::HasFocus(h, IDC_REFERENCE));
+        if (*c.reference || *c.text)
+            CloseAsking(h, IDNO);
+        else
+            driver::Click(h, IDC_CLOSE);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, AddRefusedTest,
+                         ::testing::Values(HalfVerse{"NoText", "John 3:16", ""}, HalfVerse{"NoReference", "", "For God"},
+                                           HalfVerse{"Neither", "", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, AddAppendsEmptiesTheFieldsAndCountsAsAChange)
+{
+    RunEditor([&](HWND h) {
+        AddVerse(h, "A", "a");
+        AddVerse(h, "B", "b");
+        EXPECT_EQ(driver::ListItems(h, IDC_VERSE_LIST), (std::vector<std::string>{"A", "B"}));
+        EXPECT_EQ(driver::Text(h, IDC_LIST_LABEL), "2 Verses:");
+        EXPECT_EQ(driver::Text(h, IDC_REFERENCE), "");
+        EXPECT_EQ(driver::Text(h, IDC_VERSE_TEXT), "");
+        EXPECT_EQ(Selected(h), LB_ERR);
+        EXPECT_TRUE(driver::HasFocus(h, IDC_REFERENCE));
+        CloseAsking(h, IDNO);  // the added verses are not lost silently
+    });
+}
+
+TEST_F(EditorTest, AddWithAVerseChosenCommitsItAndAppendsACopy)
+{
+    const std::string path = Path("copy.tum");
+    RunEditor([&](HWND h) {
+        AddVerse(h, "A", "a");
+        driver::SelectListItem(h, IDC_VERSE_LIST, 0);
+        Retype(h, IDC_VERSE_TEXT, "changed");
+        driver::Click(h, IDC_ADD);
+        EXPECT_EQ(driver::ListItems(h, IDC_VERSE_LIST), (std::vector<std::string>{"A", "A"}));
+        EXPECT_EQ(Selected(h), LB_ERR);
+        SaveAs(h, path);
+        driver::Click(h, IDC_CLOSE);
+    });
+    EXPECT_EQ(ReadBack(path).verses, (std::vector<TestVerse>{{"A", "changed"}, {"A", "changed"}}));
+}
+
+TEST_F(EditorTest, ChoosingAVerseShowsItAndCommitsTheOneBefore)
+{
+    const std::string path = Path("chosen.tum");
+    RunEditor([&](HWND h) {
+        AddABC(h);
+        driver::SelectListItem(h, IDC_VERSE_LIST, 1);
+        EXPECT_EQ(driver::Text(h, IDC_REFERENCE), "B");
+        EXPECT_EQ(driver::Text(h, IDC_VERSE_TEXT), "b");
+        Retype(h, IDC_REFERENCE, "");  // an empty reference is kept as it is
+        Retype(h, IDC_VERSE_TEXT, "b1\nb2");
+        driver::SelectListItem(h, IDC_VERSE_LIST, 2);
+        EXPECT_EQ(driver::ListItems(h, IDC_VERSE_LIST), (std::vector<std::string>{"A", "", "C"}));
+        EXPECT_EQ(Selected(h), 2);
+        EXPECT_EQ(driver::Text(h, IDC_VERSE_TEXT), "c");
+        // NEW commits the chosen verse, empties the fields and chooses nothing.
+        Retype(h, IDC_VERSE_TEXT, "c2");
+        driver::Click(h, IDC_NEW);
+        EXPECT_EQ(Selected(h), LB_ERR);
+        EXPECT_EQ(driver::Text(h, IDC_VERSE_TEXT), "");
+        EXPECT_TRUE(driver::HasFocus(h, IDC_REFERENCE));
+        SaveAs(h, path);
+        driver::Click(h, IDC_CLOSE);
+    });
+    EXPECT_EQ(ReadBack(path).verses, (std::vector<TestVerse>{{"A", "a"}, {"", "b1\nb2"}, {"C", "c2"}}));
+}
+
+TEST_F(EditorTest, ChoosingAVerseWithoutTypingStillAsksOnClose)
+{
+    RunEditor([&](HWND h) {
+        AddVerse(h, "A", "a");
+        desktop.ExpectFileDialog(Path("a.tum"));
+        desktop.ExpectBox(CString(Path("a.tum") + "\nsaved successfully."));
+        File(h, "Save");
+        driver::SelectListItem(h, IDC_VERSE_LIST, 0);
+        CloseAsking(h, IDNO);
+    });
+}
+
+// ---- the moves ----
+
+struct MoveCase {
+    const char* name;
+    int select;  // -1: none
+    int button;
+    std::vector<std::string> after;
+    int selectedAfter;
+};
+
+class MoveTest : public EditorTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(MoveTest, MovesTheChosenVerseAndFollowsIt)
+{
+    const MoveCase c = GetParam();
+    RunEditor([&](HWND h) {
+        AddABC(h);
+        if (c.select >= 0)
+            driver::SelectListItem(h, IDC_VERSE_LIST, c.select);
+        driver::Click(h, c.button);  // a move that cannot be made shows no message
+        EXPECT_EQ(driver::ListItems(h, IDC_VERSE_LIST), c.after);
+        EXPECT_EQ(Selected(h), c.selectedAfter);
+        EXPECT_EQ(driver::Text(h, IDC_LIST_LABEL), "3 Verses:");
+        CloseAsking(h, IDNO);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, MoveTest,
+    ::testing::Values(MoveCase{"UpOnB", 1, IDC_UP, {"B", "A", "C"}, 0}, MoveCase{"DownOnA", 0, IDC_DOWN, {"B", "A", "C"}, 1},
+                      MoveCase{"TopOnC", 2, IDC_TOP, {"C", "A", "B"}, 0}, MoveCase{"BottomOnA", 0, IDC_BOTTOM, {"B", "C", "A"}, 2},
+                      MoveCase{"UpOnFirst", 0, IDC_UP, {"A", "B", "C"}, 0}, MoveCase{"TopOnFirst", 0, IDC_TOP, {"A", "B", "C"}, 0},
+                      MoveCase{"DownOnLast", 2, IDC_DOWN, {"A", "B", "C"}, 2},
+                      MoveCase{"BottomOnLast", 2, IDC_BOTTOM, {"A", "B", "C"}, 2},
+                      MoveCase{"UpWithNothingChosen", -1, IDC_UP, {"A", "B", "C"}, LB_ERR},
+                      MoveCase{"BottomWithNothingChosen", -1, IDC_BOTTOM, {"A", "B", "C"}, LB_ERR}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, AnEditFollowsItsVerseThroughAMove)
+{
+    const std::string path = Path("moved.tum");
+    RunEditor([&](HWND h) {
+        AddABC(h);
+        driver::SelectListItem(h, IDC_VERSE_LIST, 1);
+        Retype(h, IDC_VERSE_TEXT, "b changed");
+        driver::Click(h, IDC_UP);
+        driver::SelectListItem(h, IDC_VERSE_LIST, 2);
+        SaveAs(h, path);
+        driver::Click(h, IDC_CLOSE);
+    });
+    EXPECT_EQ(ReadBack(path).verses, (std::vector<TestVerse>{{"B", "b changed"}, {"A", "a"}, {"C", "c"}}));
+}
+
+TEST_F(EditorTest, AMoveOfASavedFileIsAChange)
+{
+    const std::string path = WriteVerses("abc.tum", {{"A", "a"}, {"B", "b"}});
+    RunEditor([&](HWND h) {
+        Open(h, path);
+        driver::SelectListItem(h, IDC_VERSE_LIST, 1);
+        desktop.ExpectBox(CString(path + "\nsaved successfully."));
+        File(h, "Save");
+        driver::Click(h, IDC_TOP);
+        desktop.ExpectBox(kSaveQuestion, IDYES, CString("Question"));
+        desktop.ExpectBox(CString(path + "\nsaved successfully."));
+        driver::Click(h, IDC_CLOSE);
+    });
+    EXPECT_EQ(References(ReadBack(path).verses), (std::vector<std::string>{"B", "A"}));
+}
+
+// ---- DELETE ----
+
+TEST_F(EditorTest, DeleteWithNothingChosenIsRefused)
+{
+    RunEditor([&](HWND h) {
+        AddVerse(h, "A", "a");
+        desktop.ExpectBox("You must select a verse to delete.", IDOK, CString("tumo"));
+        driver::Click(h, IDC_DELETE);
+        EXPECT_EQ(driver::ListItems(h, IDC_VERSE_LIST), std::vector<std::string>{"A"});
+        CloseAsking(h, IDNO);
+    });
+}
+
+TEST_F(EditorTest, DeleteAnsweredNoChangesNothing)
+{
+    RunEditor([&](HWND h) {
+        AddABC(h);
+        driver::SelectListItem(h, IDC_VERSE_LIST, 1);
+        Retype(h, IDC_VERSE_TEXT, "pending");
+        desktop.ExpectBox("Delete B", IDNO, CString("Question"));
+        driver::Click(h, IDC_DELETE);
+        EXPECT_EQ(driver::ListItems(h, IDC_VERSE_LIST), (std::vector<std::string>{"A", "B", "C"}));
+        EXPECT_EQ(Selected(h), 1);
+        EXPECT_EQ(driver::Text(h, IDC_VERSE_TEXT), "pending");
+        CloseAsking(h, IDNO);
+    });
+}
+
+TEST_F(EditorTest, DeleteRemovesTheVerseAndKeepsTheOptionsAsTheyAre)
+{
+    const std::string path = WriteVerses("abc.tum", {{"A", "a"}, {"", "nameless"}, {"C", "c"}});
+    const std::string saved = Path("saved.tum");
+    RunEditor([&](HWND h) {
+        Open(h, path);
+        Retype(h, IDC_MINUTES, "7");
+        driver::Click(h, IDC_RANDOM_ORDER);
+        driver::SelectListItem(h, IDC_VERSE_LIST, 1);
+        desktop.ExpectBox("Delete ", IDYES, CString("Question"));  // the stored reference, empty here
+        driver::Click(h, IDC_DELETE);
+        EXPECT_EQ(driver::ListItems(h, IDC_VERSE_LIST), (std::vector<std::string>{"A", "C"}));
+        EXPECT_EQ(Selected(h), LB_ERR);
+        EXPECT_EQ(driver::Text(h, IDC_REFERENCE), "");
+        EXPECT_EQ(driver::Text(h, IDC_VERSE_TEXT), "");
+        EXPECT_EQ(driver::Text(h, IDC_LIST_LABEL), "2 Verses:");
+        EXPECT_EQ(driver::Text(h, IDC_MINUTES), "7");
+        EXPECT_EQ(Check(h, IDC_RANDOM_ORDER), BST_CHECKED);
+        SaveAs(h, saved);
+        driver::Click(h, IDC_CLOSE);
+    });
+    const FileContents contents = ReadBack(saved);
+    EXPECT_EQ(References(contents.verses), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(GetMinutesText(contents.options), "7");
+    EXPECT_EQ(contents.options.randomOrder, 1);
+}
+
+TEST_F(EditorTest, DeletingTheOnlyVerseLeavesAnEmptyListAndAChange)
+{
+    RunEditor([&](HWND h) {
+        AddVerse(h, "A", "a");
+        driver::SelectListItem(h, IDC_VERSE_LIST, 0);
+        desktop.ExpectBox("Delete A", IDYES);
+        driver::Click(h, IDC_DELETE);
+        EXPECT_TRUE(driver::ListItems(h, IDC_VERSE_LIST).empty());
+        EXPECT_EQ(driver::Text(h, IDC_LIST_LABEL), "0 Verses:");
+        CloseAsking(h, IDNO);
+    });
+}
+
+// ---- saving ----
+
+TEST_F(EditorTest, TheExampleVerseIsWrittenByteForByte)
+{
+    const std::string path = Path("example.tum");
+    RunEditor([&](HWND h) {
+        driver::Type(h, IDC_REFERENCE, "abc");
+        driver::Type(h, IDC_VERSE_TEXT, "de");
+        driver::Key(h, Qt::Key_Return);
+        driver::Type(h, IDC_VERSE_TEXT, "f");
+        driver::Click(h, IDC_ADD);
+        SaveAs(h, path);
+        EXPECT_EQ(driver::Text(h, IDC_FILENAME), path);
+        driver::Click(h, IDC_CLOSE);  // saved: nothing to ask
+    });
+    const std::string expected("\x09\x03\x00\x00"
+                               "\x01\x00\x00\x00"
+                               "\x03\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00"
+                               "abc"
+                               "de\x0a"
+                               "f"
+                               "\x00\x36\x30\x00\x00\x00\x01",
+                               34);
+    EXPECT_EQ(ReadFile("example.tum"), expected);
+}
+
+TEST_F(EditorTest, NothingToSaveComesBeforeAnyDialog)
+{
+    RunEditor([&](HWND h) {
+        desktop.ExpectBox("Nothing to save.", IDOK, CString("tumo"));
+        File(h, "Save As");
+        desktop.ExpectBox("Nothing to save.");
+        File(h, "Save");
+        EXPECT_TRUE(desktop.fileDialogs.empty());
+        driver::Click(h, IDC_CLOSE);
+    });
+}
+
+TEST_F(EditorTest, SaveOfAnUnnamedFileAsksForANameAndCancellingWritesNothing)
+{
+    RunEditor([&](HWND h) {
+        AddVerse(h, "A", "a");
+        desktop.ExpectFileDialog(std::nullopt);
+        File(h, "Save");
+        ASSERT_EQ(desktop.fileDialogs.size(), 1u);
+        const FileDialogRequest& request = desktop.fileDialogs[0];
+        EXPECT_FALSE(request.open);
+        EXPECT_EQ(request.defaultExt, "tum");
+        EXPECT_EQ(driver::Text(h, IDC_FILENAME), "");
+        CloseAsking(h, IDNO);
+    });
+    EXPECT_FALSE(Exists("a.tum"));
+}
+
+TEST_F(EditorTest, AnEmptyMinutesFieldIsSavedAsSixtyAndStaysEmpty)
+{
+    const std::string path = Path("m.tum");
+    RunEditor([&](HWND h) {
+        AddVerse(h, "A", "a");
+        Retype(h, IDC_MINUTES, "");
+        SaveAs(h, path);
+        EXPECT_EQ(driver::Text(h, IDC_MINUTES), "");
+        driver::Click(h, IDC_CLOSE);
+    });
+    EXPECT_EQ(GetMinutesText(ReadBack(path).options), "60");
+}
+
+TEST_F(EditorTest, AVerseTypedButNotAddedIsNotSavedAndStillAsks)
+{
+    const std::string path = Path("typed.tum");
+    RunEditor([&](HWND h) {
+        AddVerse(h, "A", "a");
+        driver::Type(h, IDC_REFERENCE, "B");
+        driver::Type(h, IDC_VERSE_TEXT, "b");
+        SaveAs(h, path);
+        CloseAsking(h, IDNO);
+    });
+    EXPECT_EQ(References(ReadBack(path).verses), std::vector<std::string>{"A"});
+}
+
+TEST_F(EditorTest, AFailedSaveLeavesTheOldFileAndTheChanges)
+{
+    const std::string path = WriteVerses("old.tum", {{"Old", "verse"}});
+    const std::string missing = Path("no such folder/new.tum");
+    RunEditor([&](HWND h) {
+        Open(h, path);
+        AddVerse(h, "New", "verse");
+        desktop.ExpectFileDialog(CString(missing));
+        desktop.ExpectBox(CString("Couldn't open " + missing));
+        File(h, "Save As");
+        CloseAsking(h, IDNO);  // the changes are still unsaved
+    });
+    EXPECT_EQ(References(ReadBack(path).verses), std::vector<std::string>{"Old"});
+}
+
+// ---- a round trip through Save As, New and Open ----
+
+TEST_F(EditorTest, SaveAsNewAndOpenGiveBackTheVersesAndEveryOption)
+{
+    const std::string path = Path("round.tum");
+    const std::vector<TestVerse> verses = {{"Psalm 23:1", "The LORD is my shepherd;\nI shall not want."},
+                                           {"Caf\xe9 \xa0 sign", "line\n\nafter an empty line\n"},
+                                           {"One", "x"}};
+    RunEditor([&](HWND h) {
+        for (const TestVerse& v : verses)
+            AddVerse(h, v.reference, v.text);
+        driver::Click(h, IDC_RANDOM_ORDER);
+        driver::Click(h, IDC_ALWAYS_ON_TOP);
+        Retype(h, IDC_MINUTES, "15");
+        SaveAs(h, path);
+
+        File(h, "New");  // saved: no question
+        EXPECT_TRUE(driver::ListItems(h, IDC_VERSE_LIST).empty());
+        EXPECT_EQ(driver::Text(h, IDC_FILENAME), "");
+        EXPECT_EQ(driver::Text(h, IDC_MINUTES), "60");
+        EXPECT_EQ(Check(h, IDC_RANDOM_ORDER), BST_CHECKED) << "New keeps the options";
+        EXPECT_EQ(Check(h, IDC_ALWAYS_ON_TOP), BST_UNCHECKED);
+        driver::Click(h, IDC_IN_ORDER);
+        driver::Click(h, IDC_ALWAYS_ON_TOP);
+
+        desktop.ExpectBox(kSaveQuestion, IDNO);  // New counts as a change
+        Open(h, path);
+        EXPECT_EQ(driver::ListItems(h, IDC_VERSE_LIST), References(verses));
+        EXPECT_EQ(driver::Text(h, IDC_LIST_LABEL), "3 Verses:");
+        EXPECT_EQ(driver::Text(h, IDC_FILENAME), path);
+        EXPECT_EQ(Check(h, IDC_RANDOM_ORDER), BST_CHECKED);
+        EXPECT_EQ(Check(h, IDC_IN_ORDER), BST_UNCHECKED);
+        EXPECT_EQ(Check(h, IDC_ALWAYS_ON_TOP), BST_UNCHECKED);
+        EXPECT_EQ(driver::Text(h, IDC_MINUTES), "15");
+        EXPECT_EQ(driver::Text(h, IDC_REFERENCE), "");
+        EXPECT_EQ(driver::Text(h, IDC_VERSE_TEXT), "");
+        EXPECT_EQ(Selected(h), LB_ERR);
+        driver::SelectListItem(h, IDC_VERSE_LIST, 1);
+        EXPECT_EQ(driver::Text(h, IDC_VERSE_TEXT), "line\r\n\r\nafter an empty line\r\n");
+        driver::SavePng(h, "editor-opened");
+        CloseAsking(h, IDNO);  // choosing a verse is a change
+    });
+    const FileContents contents = ReadBack(path);
+    EXPECT_EQ(contents.verses, verses);
+    EXPECT_EQ(contents.options.randomOrder, 1);
+    EXPECT_EQ(contents.options.alwaysOnTop, 0);
+    EXPECT_EQ(GetMinutesText(contents.options), "15");
+}
+
+struct BadFile {
+    const char* name;
+    std::string bytes;
+};
+
+class BadOpenTest : public EditorTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadOpenTest, ChangesNothingAndALaterSaveWritesTheOldFile)
+{
+    const std::string good = WriteVerses("good.tum", {{"Kept", "verse"}}, true, "5");
+    WriteFile("bad.tum", GetParam().bytes);
+    RunEditor([&](HWND h) {
+        Open(h, good);
+        desktop.ExpectFileDialog(Path("bad.tum"));
+        desktop.ExpectBox("Doesn't seem to be a valid Tumo file.", IDOK, CString("tumo"));
+        File(h, "Open");
+        EXPECT_EQ(driver::ListItems(h, IDC_VERSE_LIST), std::vector<std::string>{"Kept"});
+        EXPECT_EQ(driver::Text(h, IDC_FILENAME), good);
+        EXPECT_EQ(driver::Text(h, IDC_MINUTES), "5");
+        EXPECT_EQ(Check(h, IDC_RANDOM_ORDER), BST_CHECKED);
+        AddVerse(h, "Added", "verse");
+        desktop.ExpectBox(CString(good + "\nsaved successfully."));
+        File(h, "Save");
+        driver::Click(h, IDC_CLOSE);
+    });
+    EXPECT_EQ(References(ReadBack(good).verses), (std::vector<std::string>{"Kept", "Added"}));
+    EXPECT_EQ(ReadFile("bad.tum"), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, BadOpenTest,
+                         ::testing::Values(BadFile{"WrongMagic", "not a verse file at all"},
+                                           BadFile{"Short", std::string("\x09\x03", 2)},
+                                           BadFile{"CountBeyondTheFile", VerseFileBytes({{"A", "a"}}, false, "60", true, 1000)},
+                                           BadFile{"LengthBeyondTheFile", VerseFileBytes({{"A", std::string(5, 'a')}}, false, "60")
+                                                                              .substr(0, 25)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, OpenOfAFileThatCannotBeReadSaysSo)
+{
+    const std::string missing = Path("missing.tum");
+    RunEditor([&](HWND h) {
+        desktop.ExpectFileDialog(CString(missing));
+        desktop.ExpectBox(CString("Couldn't open " + missing));
+        File(h, "Open");
+        EXPECT_EQ(driver::Text(h, IDC_FILENAME), "");
+        driver::Click(h, IDC_CLOSE);
+    });
+}
+
+// ---- the save question ----
+
+enum class Command { New, Open, Close };
+
+struct QuestionCase {
+    const char* name;
+    Command command;
+    int answer;
+    bool saveDialogCancelled;  // Yes only: the Save As dialog is cancelled
+    bool goesOn;
+};
+
+class SaveQuestionTest : public EditorTest, public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(SaveQuestionTest, CancelStopsNoGoesOnYesGoesOnOnlyAfterASave)
+{
+    const QuestionCase c = GetParam();
+    const std::string other = WriteVerses("other.tum", {{"Other", "verse"}});
+    const std::string saved = Path("saved.tum");
+    RunEditor([&](HWND h) {
+        AddVerse(h, "Mine", "verse");
+        desktop.ExpectBox(kSaveQuestion, c.answer, CString("Question"));
+        if (c.answer == IDYES) {
+            desktop.ExpectFileDialog(c.saveDialogCancelled ? std::nullopt : std::optional<CString>(saved));
+            if (!c.saveDialogCancelled)
+                desktop.ExpectBox(CString(saved + "\nsaved successfully."));
+        }
+        if (c.goesOn && c.command == Command::Open)
+            desktop.ExpectFileDialog(CString(other));
+        switch (c.command) {
+        case Command::New: File(h, "New"); break;
+        case Command::Open: File(h, "Open"); break;
+        case Command::Close: driver::Click(h, IDC_CLOSE); break;
+        }
+        if (!c.goesOn) {
+            EXPECT_TRUE(driver::IsVisible(h));
+            EXPECT_EQ(driver::ListItems(h, IDC_VERSE_LIST), std::vector<std::string>{"Mine"});
+            CloseAsking(h, IDNO);
+            return;
+        }
+        if (c.command == Command::Close)
+            return;
+        EXPECT_EQ(driver::ListItems(h, IDC_VERSE_LIST),
+                  c.command == Command::Open ? std::vector<std::string>{"Other"} : std::vector<std::string>{});
+        if (c.command == Command::New)
+            desktop.ExpectBox(kSaveQuestion, IDNO);  // after New the editor counts as changed
+        driver::Click(h, IDC_CLOSE);
+    });
+    const bool wasSaved = c.answer == IDYES && !c.saveDialogCancelled;
+    EXPECT_EQ(Exists("saved.tum"), wasSaved);
+    if (wasSaved)
+        EXPECT_EQ(References(ReadBack(saved).verses), std::vector<std::string>{"Mine"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, SaveQuestionTest,
+    ::testing::Values(QuestionCase{"NewCancel", Command::New, IDCANCEL, false, false},
+                      QuestionCase{"NewNo", Command::New, IDNO, false, true},
+                      QuestionCase{"NewYes", Command::New, IDYES, false, true},
+                      QuestionCase{"NewYesSaveCancelled", Command::New, IDYES, true, false},
+                      QuestionCase{"OpenCancel", Command::Open, IDCANCEL, false, false},
+                      QuestionCase{"OpenNo", Command::Open, IDNO, false, true},
+                      QuestionCase{"OpenYes", Command::Open, IDYES, false, true},
+                      QuestionCase{"OpenYesSaveCancelled", Command::Open, IDYES, true, false},
+                      QuestionCase{"CloseCancel", Command::Close, IDCANCEL, false, false},
+                      QuestionCase{"CloseNo", Command::Close, IDNO, false, true},
+                      QuestionCase{"CloseYes", Command::Close, IDYES, false, true},
+                      QuestionCase{"CloseYesSaveCancelled", Command::Close, IDYES, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, YesAddsAVerseTypedIntoBothFieldsAndSavesItWithTheRest)
+{
+    const std::string path = WriteVerses("file.tum", {{"A", "a"}});
+    RunEditor([&](HWND h) {
+        Open(h, path);
+        driver::Type(h, IDC_REFERENCE, "Typed");
+        driver::Type(h, IDC_VERSE_TEXT, "verse");
+        desktop.ExpectBox(kSaveQuestion, IDYES);
+        desktop.ExpectBox(CString(path + "\nsaved successfully."));
+        driver::Click(h, IDC_CLOSE);
+    });
+    EXPECT_EQ(ReadBack(path).verses, (std::vector<TestVerse>{{"A", "a"}, {"Typed", "verse"}}));
+}
+
+TEST_F(EditorTest, YesWithOnlyOneFieldTypedShowsAddsMessageAndStops)
+{
+    const std::string path = WriteVerses("file.tum", {{"A", "a"}});
+    RunEditor([&](HWND h) {
+        Open(h, path);
+        driver::Type(h, IDC_REFERENCE, "Half");
+        desktop.ExpectBox(kSaveQuestion, IDYES);
+        desktop.ExpectBox(kFillInBoth);
+        driver::Click(h, IDC_CLOSE);
+        EXPECT_TRUE(driver::IsVisible(h));
+        EXPECT_EQ(driver::Text(h, IDC_REFERENCE), "Half");
+        CloseAsking(h, IDNO);
+    });
+    EXPECT_EQ(References(ReadBack(path).verses), std::vector<std::string>{"A"});
+}
+
+TEST_F(EditorTest, NewThenYesWithNothingToSaveCloses)
+{
+    RunEditor([&](HWND h) {
+        File(h, "New");
+        desktop.ExpectBox(kSaveQuestion, IDYES);
+        desktop.ExpectBox("Nothing to save.");
+        driver::Click(h, IDC_CLOSE);
+    });
+}
+
+// ---- the display options ----
+
+class OptionChangeTest : public EditorTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OptionChangeTest, IsAChangeOfASavedFile)
+{
+    const std::string path = WriteVerses("file.tum", {{"A", "a"}});
+    RunEditor([&](HWND h) {
+        Open(h, path);
+        if (GetParam() == IDC_MINUTES)
+            driver::Type(h, IDC_MINUTES, "5");
+        else
+            driver::Click(h, GetParam());
+        CloseAsking(h, IDNO);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, OptionChangeTest,
+                         ::testing::Values(IDC_RANDOM_ORDER, IDC_IN_ORDER, IDC_ALWAYS_ON_TOP, IDC_MINUTES),
+                         [](const auto& info) { return "Control" + std::to_string(info.param); });
+
+TEST_F(EditorTest, TheRadioButtonsAreOneGroup)
+{
+    RunEditor([&](HWND h) {
+        driver::Click(h, IDC_RANDOM_ORDER);
+        EXPECT_EQ(Check(h, IDC_RANDOM_ORDER), BST_CHECKED);
+        EXPECT_EQ(Check(h, IDC_IN_ORDER), BST_UNCHECKED);
+        driver::Click(h, IDC_IN_ORDER);
+        EXPECT_EQ(Check(h, IDC_RANDOM_ORDER), BST_UNCHECKED);
+        EXPECT_EQ(Check(h, IDC_IN_ORDER), BST_CHECKED);
+        CloseAsking(h, IDNO);
+    });
+}
+
+} // namespace
