@@ -1,8 +1,11 @@
 // The verse file editor, run as the user runs it: from the main window's File > Setup.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -740,6 +743,131 @@ TEST_F(EditorTest, TheRadioButtonsAreOneGroup)
         EXPECT_EQ(Check(h, IDC_IN_ORDER), BST_CHECKED);
         CloseAsking(h, IDNO);
     });
+}
+
+// ---- the picture buttons ----
+
+struct PictureButton {
+    int id;
+    int width, height;
+    const char* tip;
+};
+
+TEST_F(EditorTest, EachPictureButtonTakesItsPictureSizeAndExplainsItself)
+{
+    const PictureButton buttons[] = {
+        {IDC_UP, 22, 23, "Move Selected Verse Up in List."},
+        {IDC_DOWN, 22, 23, "Move Selected Verse Down in List."},
+        {IDC_TOP, 22, 23, "Move Selected Verse to Top of List."},
+        {IDC_BOTTOM, 22, 23, "Move Selected Verse to Bottom of List."},
+        {IDC_DELETE, 22, 23, "Delete Selected Verse From List."},
+        {IDC_NEW, 22, 23, "Enter New Ref and Verse."},
+        {IDC_ADD, 22, 23, "Add Ref and Verse to List."},
+        {IDC_CLOSE, 40, 38, "Close."},
+    };
+    auto visibleTip = []() -> std::string {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("tumo.tooltip") && w->isVisible())
+                return static_cast<QLabel*>(w)->text().toStdString();
+        }
+        return {};
+    };
+    RunEditor([&](HWND h) {
+        for (const PictureButton& b : buttons) {
+            const QWidget* w = driver::Widget(h, b.id);
+            EXPECT_EQ(w->width(), b.width) << b.tip;
+            EXPECT_EQ(w->height(), b.height) << b.tip;
+            driver::Hover(h, b.id);
+            desktop.Advance(600);  // past the delays of a first and of a next tip
+            EXPECT_EQ(visibleTip(), b.tip);
+        }
+        driver::Hover(h, IDC_REFERENCE);
+        desktop.Advance(600);
+        EXPECT_EQ(visibleTip(), "") << "an edit has no tip";
+        driver::Click(h, IDC_CLOSE);
+    });
+}
+
+// ---- beside the display ----
+
+constexpr unsigned kMinute = 60000;
+
+TEST_F(EditorTest, TicksComeWhileTheEditorIsOpenAndShowWhatItSaved)
+{
+    const std::string path = WriteVerses("shown.tum", {{"Zero", "0"}, {"One", "1"}, {"Two", "2"}}, false, "1");
+    WriteSettings(path, "0");
+    RunMain([&](HWND main) {
+        desktop.OnDialog(kEditor, [&](HWND h) {
+            NextPopup();
+            desktop.Advance(kMinute);
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].reference, "Zero");
+
+            Open(h, path);
+            driver::SelectListItem(h, IDC_VERSE_LIST, 1);
+            Retype(h, IDC_VERSE_TEXT, "one\nchanged");
+            desktop.ExpectBox(CString(path + "\nsaved successfully."));
+            File(h, "Save");
+
+            NextPopup();
+            desktop.Advance(kMinute);
+            ASSERT_EQ(shown.size(), 2u);
+            EXPECT_EQ(shown[1].reference, "One");
+            EXPECT_EQ(shown[1].text, "one\r\nchanged");
+            driver::Click(h, IDC_CLOSE);  // saved: no question
+        });
+        driver::MenuCommand(main, "&File", "Setup");
+        Quit(main, true);
+    });
+}
+
+TEST_F(EditorTest, VerseSetupWhileTheEditorIsOpenOpensNoSecondOne)
+{
+    RunMain([&](HWND main) {
+        desktop.OnDialog(kEditor, [&](HWND h) {
+            desktop.ExpectMenu("Verse Setup");
+            desktop.TrayRightClick();
+            driver::Process();
+            EXPECT_EQ(std::count(desktop.dialogsOpened.begin(), desktop.dialogsOpened.end(), CString(kEditor)), 1);
+            driver::Click(h, IDC_CLOSE);
+        });
+        driver::MenuCommand(main, "&File", "Setup");
+        Quit(main, false);
+    });
+}
+
+TEST_F(EditorTest, QuitFromTheTrayAsksForTheEditorsUnsavedVersesFirst)
+{
+    const std::string path = WriteVerses("shown.tum", {{"Zero", "0"}}, false, "1");
+    WriteSettings(path, "0");
+    HWND editor = nullptr;
+    const INT_PTR result = RunMain([&](HWND main) {
+        desktop.OnDialog(kEditor, [&](HWND h) {
+            editor = h;
+            AddVerse(h, "Unsaved", "verse");
+            // Cancel keeps the editor, and Tumo, running.
+            desktop.ExpectMenu("Quit Tumo");
+            desktop.ExpectBox("This will stop and close Tumo, continue?", IDYES, CString("Question"));
+            desktop.ExpectBox(kSaveQuestion, IDCANCEL, CString("Question"));
+            desktop.TrayRightClick();
+            driver::Process();
+            EXPECT_TRUE(driver::IsVisible(h));
+            EXPECT_TRUE(desktop.TimerInterval(main, DISPLAY_TIMER_ID)) << "the display still runs";
+            EXPECT_TRUE(desktop.TrayIcon());
+            // No lets both go.
+            desktop.ExpectMenu("Quit Tumo");
+            desktop.ExpectBox("This will stop and close Tumo, continue?", IDYES);
+            desktop.ExpectBox(kSaveQuestion, IDNO);
+            desktop.TrayRightClick();
+            driver::Process();
+            EXPECT_FALSE(driver::IsVisible(h));
+        });
+        driver::MenuCommand(main, "&File", "Setup");
+    });
+    EXPECT_TRUE(editor);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_FALSE(desktop.TrayIcon());
+    EXPECT_EQ(Setting("LastVerse"), "0");
 }
 
 } // namespace
