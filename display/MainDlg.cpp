@@ -111,6 +111,11 @@ void CMainDlg::SaveSettings()
     if (m_strFileName.IsEmpty())
         return;
     WritePrivateProfileStringA(kSection, kFileNameKey, m_strFileName, m_szIniPath);
+    SaveLastVerse();
+}
+
+void CMainDlg::SaveLastVerse()
+{
     char szLastVerse[12];
     _itoa(m_nLastVerse, szLastVerse, 10);
     WritePrivateProfileStringA(kSection, kLastVerseKey, szLastVerse, m_szIniPath);
@@ -196,6 +201,9 @@ void CMainDlg::OnTimer(UINT_PTR)
 {
     KillTimer(DISPLAY_TIMER_ID);
     ShowVerse();
+    // A Stop while the pop-up was up leaves the display stopped.
+    if (!m_bRunning)
+        return;
     if (SetTimer(DISPLAY_TIMER_ID, m_nIntervalMs, nullptr) == 0)
         MessageBox("Failed to create timer in ontimer function.", "BAD ERROR", MB_OK | MB_ICONERROR);
 }
@@ -237,6 +245,8 @@ void CMainDlg::ShowVerse()
         nIndex = static_cast<std::uint32_t>(m_nLastVerse);
         m_nLastVerse = static_cast<std::int32_t>(nIndex + 1);
     }
+    // The position goes to the settings file at once: a crash or a power cut loses nothing.
+    SaveLastVerse();
 
     VerseIndexEntry entry;
     CString strReference, strText;

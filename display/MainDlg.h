@@ -62,6 +62,7 @@ protected:
     CSetupDlg* m_pSetupDlg;  // the editor while it runs
 
 private:
+    void SaveLastVerse();
     void FormatStatus();
     void SetTrayTip(const char* tip);
 

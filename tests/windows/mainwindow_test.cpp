@@ -172,6 +172,7 @@ TEST_P(QuitTest, EveryWayAsksOnlyWhileRunning)
             driver::Click(h, IDC_START_STOP);
         if (c.running)
             desktop.ExpectBox("This will stop and close Tumo, continue?", c.answer, CString("Question"));
+        const std::string settings = ReadFile("tumo.ini");
         switch (c.way) {
         case Way::Button: driver::Click(h, IDCANCEL); break;
         case Way::Esc: driver::Key(h, Qt::Key_Escape); break;
@@ -189,7 +190,7 @@ TEST_P(QuitTest, EveryWayAsksOnlyWhileRunning)
             EXPECT_EQ(Timer(h), kMinute) << "the timer goes on";
             ASSERT_TRUE(desktop.TrayIcon());
             EXPECT_EQ(desktop.TrayIcon()->tip, "Tumo Started");
-            EXPECT_EQ(Setting("LastVerse"), "0") << "nothing saved";
+            EXPECT_EQ(ReadFile("tumo.ini"), settings) << "nothing saved";
             Quit(h, true);
             return;
         }

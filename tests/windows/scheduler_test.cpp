@@ -219,6 +219,40 @@ TEST_F(SchedulerTest, ATickWhileTheWindowIsHiddenShowsThePopupAndLeavesTheWindow
     });
 }
 
+// Stop from the tray while a tick's pop-up is up; the display stays as the tray left it.
+class StopDuringPopupTest : public SchedulerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StopDuringPopupTest, TheTickDoesNotSetTheTimerAgainOnceStopped)
+{
+    const bool startedAgain = GetParam();
+    WriteSettings(WriteVerses("a.tum", kThree, false, "1"), "0");
+    RunMain([&](HWND h) {
+        NextPopup([&](HWND) {
+            desktop.ExpectMenu("Stop Tumo");
+            desktop.TrayRightClick();
+            driver::Process();
+            if (startedAgain) {
+                desktop.ExpectMenu("Start Tumo");
+                desktop.TrayRightClick();
+                driver::Process();
+            }
+        });
+        desktop.Advance(kMinute);
+        ASSERT_EQ(shown.size(), 1u);
+        ExpectRunning(h, startedAgain);
+        EXPECT_EQ(Timer(h), startedAgain ? std::optional<UINT>(kMinute) : std::nullopt);
+        // Stopped, ten minutes bring nothing; started again, the next minute brings a verse.
+        if (startedAgain)
+            NextPopup();
+        desktop.Advance(startedAgain ? kMinute : 10 * kMinute);
+        EXPECT_EQ(shown.size(), startedAgain ? 2u : 1u);
+        Quit(h, startedAgain);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Scheduler, StopDuringPopupTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "StartedAgain" : "Stopped"; });
+
 struct OrderCase {
     const char* name;
     std::string lastVerse;      // in the settings file at start-up
@@ -233,17 +267,22 @@ TEST_P(FileOrderTest, TicksRunThroughTheFileAndStartAgain)
 {
     const OrderCase& c = GetParam();
     WriteSettings(WriteVerses("a.tum", kThree, false, "1"), c.lastVerse);
+    std::vector<std::string> written;  // the settings file's counter while each pop-up is up
     RunMain([&](HWND h) {
         for (size_t i = 0; i < c.shown.size(); ++i) {
-            NextPopup();
+            NextPopup([&](HWND) { written.push_back(Setting("LastVerse")); });
             desktop.Advance(kMinute);
         }
         Quit(h, true);
     });
     std::vector<int> indexes;
-    for (const Shown& s : shown)
+    std::vector<std::string> next;
+    for (const Shown& s : shown) {
         indexes.push_back(IndexOf(s));
+        next.push_back(std::to_string(IndexOf(s) + 1));
+    }
     EXPECT_EQ(indexes, c.shown);
+    EXPECT_EQ(written, next) << "the counter is written with every verse shown";
     EXPECT_EQ(Setting("LastVerse"), c.lastVerseAfter);
 }
 
@@ -280,9 +319,11 @@ TEST_F(SchedulerTest, RandomOrderLeavesTheIndexShownInTheCounter)
     WriteSettings(path, "0");
     RunMain([&](HWND h) {
         for (int i = 0; i < 6; ++i) {
-            NextPopup();
+            std::string written;
+            NextPopup([&](HWND) { written = Setting("LastVerse"); });
             desktop.Advance(kMinute);
             ASSERT_EQ(shown.size(), size_t(i + 1));
+            EXPECT_EQ(written, std::to_string(IndexOf(shown.back()))) << "written as the verse shows";
             // Stop and Start write the counter.
             driver::Click(h, IDC_START_STOP);
             driver::Click(h, IDC_START_STOP);
