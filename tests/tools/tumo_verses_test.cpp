@@ -44,13 +44,17 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    // Runs tumo-verses with `args` (already quoted for the shell).
-    Result Tool(const std::string& args) const
+    // Runs tumo-verses with `args` (already quoted for the shell), its output into `out` (a file
+    // of the scratch folder unless given).
+    Result Tool(const std::string& args, std::string out = "") const
     {
-        const std::string cmd = std::string("'") + TUMO_VERSES + "' " + args + " >'" + PathOf("out") + "' 2>'" +
+        const bool own = out.empty();
+        if (own)
+            out = PathOf("out");
+        const std::string cmd = std::string("'") + TUMO_VERSES + "' " + args + " >'" + out + "' 2>'" +
                                 PathOf("err") + "'";
         const int status = std::system(cmd.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Get(PathOf("out")), Get(PathOf("err"))};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, own ? Get(out) : "", Get(PathOf("err"))};
     }
 
     std::string m_dir;
@@ -128,6 +132,23 @@ TEST_F(TumoVerses, ShowListAndRandomPick)
     const Result pick = Tool("show '" + file + "'");
     EXPECT_EQ(pick.code, 0);
     EXPECT_TRUE(all.count(pick.out)) << pick.out;
+}
+
+TEST_F(TumoVerses, OutputThatCannotBeWrittenFails)
+{
+    // Enough verses that dump and list fill the output buffer more than once.
+    std::string input;
+    for (int i = 0; i < 500; ++i)
+        input += (i ? "%\n" : "") + std::string("Reference ") + std::to_string(i) + "\n" + std::string(60, 'x') + "\n";
+    Put("in.txt", input);
+    const std::string file = "'" + PathOf("v.tum") + "'";
+    ASSERT_EQ(Tool("make " + file + " '" + PathOf("in.txt") + "'").code, 0);
+    for (const std::string& args : {"dump " + file, "list " + file, "show " + file + " 3", std::string("--help")}) {
+        const Result full = Tool(args, "/dev/full");
+        EXPECT_EQ(full.code, 1) << args;
+        EXPECT_NE(full.err.find("tumo-verses: write error: No space left on device"), std::string::npos)
+            << args << ": " << full.err;
+    }
 }
 
 TEST_F(TumoVerses, BadFilesAndArgumentsFail)

@@ -282,9 +282,19 @@ int Dump(const Args& args)
     return 0;
 }
 
-} // namespace
+// A write to standard output that failed (a full disk, a closed file) is an error: a script's
+// copy must not be cut short in silence. A closed pipe has ended the program already by SIGPIPE.
+int FinishOutput(int rc)
+{
+    errno = 0;
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0)
+        return rc;
+    std::fprintf(stderr, "tumo-verses: write error: %s\n",
+                 errno ? std::strerror(errno) : "standard output could not be written");
+    return rc != 0 ? rc : EXIT_BAD_FILE;
+}
 
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     Args args;
     args.options.alwaysOnTop = 1;
@@ -334,4 +344,12 @@ int main(int argc, char** argv)
     if (strCommand == "dump")
         return Dump(args);
     return Usage(("unknown command " + strCommand).c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int rc = Run(argc, argv);
+    return FinishOutput(rc);
 }
