@@ -1,11 +1,13 @@
 #include "profile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +61,13 @@ bool SectionName(std::string_view line, std::string_view& name)
     return true;
 }
 
-// "key=value" gives true, the trimmed key and the trimmed value.
+bool Quoted(std::string_view value)
+{
+    return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+}
+
+// "key=value" gives true, the trimmed key and the trimmed value; a value in quotes (double or
+// single) loses them, so that blanks at its ends survive.
 bool KeyValue(std::string_view line, std::string_view& key, std::string_view& value)
 {
     const size_t eq = line.find('=');
@@ -67,7 +75,65 @@ bool KeyValue(std::string_view line, std::string_view& key, std::string_view& va
         return false;
     key = Trim(line.substr(0, eq));
     value = Trim(line.substr(eq + 1));
+    if (Quoted(value))
+        value = value.substr(1, value.size() - 2);
     return true;
+}
+
+// The value as its line holds it: in double quotes where the reader would otherwise lose its
+// blanks at the ends or quotes of its own.
+std::string LineValue(std::string_view value)
+{
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    if (!value.empty() && (isBlank(value.front()) || isBlank(value.back()) || Quoted(value)))
+        return "\"" + std::string(value) + "\"";
+    return std::string(value);
+}
+
+// The file a path names, through any symbolic links, so that a write replaces the linked file
+// and leaves the link. A name that does not exist (yet) is its own file.
+std::string LinkTarget(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    fs::path p(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec)))
+            break;
+        const fs::path target = fs::read_symlink(p, ec);
+        if (ec)
+            break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    return p.string();
+}
+
+bool WriteLines(std::FILE* out, const std::vector<Line>& lines)
+{
+    bool ok = true;
+    for (const Line& line : lines) {
+        ok = ok && std::fwrite(line.text.data(), 1, line.text.size(), out) == line.text.size();
+        ok = ok && std::fwrite(line.end.data(), 1, line.end.size(), out) == line.end.size();
+    }
+    return ok && std::fflush(out) == 0;
+}
+
+// Where no new file can be made beside it, the file is rewritten where it stands, every step
+// checked: written from its start, cut to its new length, synced.
+bool WriteInPlace(const std::string& path, const std::vector<Line>& lines)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::FILE* out = ::fdopen(fd, "wb");
+    if (!out) {
+        ::close(fd);
+        return false;
+    }
+    bool ok = WriteLines(out, lines);
+    const long length = ok ? std::ftell(out) : -1;
+    ok = ok && length >= 0 && ::ftruncate(::fileno(out), length) == 0 && ::fsync(::fileno(out)) == 0;
+    return std::fclose(out) == 0 && ok;
 }
 
 bool ReadLine(std::FILE* f, Line& line)
@@ -148,7 +214,7 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 {
     if (!section || !key || !fileName)
         return FALSE;
-    const std::string path = NativePath(fileName);
+    const std::string path = LinkTarget(NativePath(fileName));
 
     std::vector<Line> lines;
     if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
@@ -165,7 +231,7 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 
     // New lines take the file's own line end.
     const std::string eol = !lines.empty() && lines.front().end == "\r\n" ? "\r\n" : "\n";
-    const std::string newLine = std::string(key) + "=" + (value ? value : "");
+    const std::string newLine = std::string(key) + "=" + LineValue(value ? value : "");
 
     size_t sectionAt = lines.size();
     size_t keyAt = lines.size();
@@ -218,24 +284,24 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     std::string tmp = path + ".XXXXXX";
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0)
-        return FALSE;
+        return existed && WriteInPlace(path, lines);
     std::FILE* out = ::fdopen(fd, "wb");
     if (!out) {
         ::close(fd);
         ::unlink(tmp.c_str());
         return FALSE;
     }
-    bool ok = true;
-    for (const Line& line : lines) {
-        ok = ok && std::fwrite(line.text.data(), 1, line.text.size(), out) == line.text.size();
-        ok = ok && std::fwrite(line.end.data(), 1, line.end.size(), out) == line.end.size();
-    }
-    ok = ok && std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
+    bool ok = WriteLines(out, lines) && ::fsync(::fileno(out)) == 0;
     ok = ::fchmod(::fileno(out), existed ? (st.st_mode & 07777) : 0644) == 0 && ok;
     ok = std::fclose(out) == 0 && ok;
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!ok) {
         ::unlink(tmp.c_str());
         return FALSE;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        // A file that cannot be replaced (a mount point of its own) is written where it stands.
+        ::unlink(tmp.c_str());
+        return existed && WriteInPlace(path, lines);
     }
     return TRUE;
 }

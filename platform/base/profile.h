@@ -4,14 +4,19 @@
 #include "wintypes.h"
 
 // Copies the value of `key` in `section` (both compared without case) into `buffer`, cut to
-// size - 1 characters and always terminated. A missing key copies `defaultValue` (cut the same
+// size - 1 characters and always terminated. Blanks around the value are dropped, and then a
+// pair of quotes (double or single) around it. A missing key copies `defaultValue` (cut the same
 // way). Returns the number of characters copied, without the terminator.
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
                                LPCSTR fileName);
 
 // Sets `key` in `section` to `value`, changing only that line; the section and the file are
 // created when missing. Every other line of the file is kept as it was. A null `value` removes
-// the key. Returns FALSE when the file could not be written.
+// the key. A value with blanks at its ends, or in quotes of its own, is written in double quotes,
+// so that it reads back as it was. A symbolic link is written through to the file it names. The
+// new file is written beside the old one and moved over it; where that cannot be done (a folder
+// that takes no new file), the old file is rewritten in place. Returns FALSE when the file could
+// not be written.
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 
 // Copies the current directory (Windows-1252) into `buffer`. Returns the length copied, or, when

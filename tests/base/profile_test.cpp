@@ -1,6 +1,7 @@
 #include "platform/base/profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -288,6 +289,128 @@ TEST_F(ProfileTest, CurrentDirectoryPlusIniName)
     EXPECT_EQ(tiny[0], 'x');
     EXPECT_TRUE(written);
     EXPECT_EQ(ReadBytes(m_file), "[Tumo]\nFileName=/v.txt\n");
+}
+
+TEST_F(ProfileTest, ValuesWithBlanksAtTheirEndsOrQuotesReadBackAsWritten)
+{
+    struct Case {
+        const char* value;
+        const char* line;  // as the file holds it
+    };
+    const Case cases[] = {
+        {"/a/b.tum", "FileName=/a/b.tum"},
+        {"/a/with blank.tum", "FileName=/a/with blank.tum"},
+        {" /a/b.tum", "FileName=\" /a/b.tum\""},
+        {"/a/b.tum ", "FileName=\"/a/b.tum \""},
+        {"\t/a/b.tum\t", "FileName=\"\t/a/b.tum\t\""},
+        {"\"/a/b.tum\"", "FileName=\"\"/a/b.tum\"\""},
+        {"'/a/b.tum'", "FileName=\"'/a/b.tum'\""},
+        {"\"/a/b.tum", "FileName=\"/a/b.tum"},  // one quote is no pair
+        {"\"", "FileName=\""},
+        {"", "FileName="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.value)));
+        ASSERT_TRUE(Put("Tumo", "FileName", c.value));
+        EXPECT_EQ(ReadBytes(m_file), "[Tumo]\n"s + c.line + "\n");
+        EXPECT_EQ(Get("Tumo", "FileName").text, c.value);
+    }
+    // Quotes written by hand, double or single, are dropped after the blanks around them.
+    WriteBytes(m_file, "[Tumo]\nA = \"  kept  \" \nB='x'\nC=\"x'\n");
+    EXPECT_EQ(Get("Tumo", "A").text, "  kept  ");
+    EXPECT_EQ(Get("Tumo", "B").text, "x");
+    EXPECT_EQ(Get("Tumo", "C").text, "\"x'");
+}
+
+TEST_F(ProfileTest, WriteGoesThroughSymbolicLinksToTheirFile)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link, what it names
+        std::string target;                                       // the file written
+        bool targetExists;
+    };
+    const fs::path d = m_dir.path();
+    const Case cases[] = {
+        {"relative", {{"tumo.ini", "conf/real.ini"}}, "conf/real.ini", true},
+        {"absolute", {{"tumo.ini", (d / "conf/real.ini").string()}}, "conf/real.ini", true},
+        {"chain", {{"tumo.ini", "conf/step.ini"}, {"conf/step.ini", "real.ini"}}, "conf/real.ini", true},
+        {"to a file not made yet", {{"tumo.ini", "conf/new.ini"}}, "conf/new.ini", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(d / "conf");
+        fs::remove(m_file);
+        fs::create_directories(d / "conf");
+        if (c.targetExists) {
+            WriteBytes(d / c.target, "[Tumo]\nLastVerse=1\n");
+            fs::permissions(d / c.target, fs::perms(0600));
+        }
+        for (const auto& [link, names] : c.links)
+            fs::create_symlink(names, d / link);
+
+        ASSERT_TRUE(Put("Tumo", "LastVerse", "2"));
+        for (const auto& [link, names] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(d / link)) << link;
+            EXPECT_EQ(fs::read_symlink(d / link).string(), names);
+        }
+        EXPECT_EQ(ReadBytes(d / c.target), "[Tumo]\nLastVerse=2\n");
+        if (c.targetExists) {
+            EXPECT_EQ(fs::status(d / c.target).permissions() & fs::perms::all, fs::perms(0600));
+        }
+        EXPECT_EQ(Get("Tumo", "LastVerse").text, "2");
+        // Nothing left beside the link or the file.
+        EXPECT_EQ(std::distance(fs::directory_iterator(d), fs::directory_iterator()), 2);
+        const auto inConf = std::distance(fs::directory_iterator(d / "conf"), fs::directory_iterator());
+        EXPECT_EQ(inConf, static_cast<long>(c.links.size()));
+    }
+}
+
+// Runs `write` where the folder takes no new file: as another user than root where the test
+// runs as root (root may write in any folder), in a child process; returns what it returned.
+bool InFolderThatTakesNoNewFile(const fs::path& folder, const fs::path& file, bool (*write)(const char*))
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0) {
+            const uid_t nobody = 65534;
+            if (::chown(file.c_str(), nobody, nobody) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(2);
+        }
+        ::_exit(write(file.c_str()) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    fs::permissions(folder, fs::perms(0755));
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(ProfileTest, FolderThatTakesNoNewFileIsWrittenInPlace)
+{
+    const fs::path folder = m_dir.path() / "locked";
+    fs::create_directories(folder);
+    const fs::path file = folder / "tumo.ini";
+    // Shorter and longer than before: the file is cut to its new length.
+    for (const char* value : {"1", "123456789012345678901234567890"}) {
+        SCOPED_TRACE(value);
+        WriteBytes(file, "; kept\n[Tumo]\nFileName=/some/verse/file.tum\nLastVerse=12345\n");
+        fs::permissions(file, fs::perms(0666));
+        fs::permissions(folder, fs::perms(0555));
+        static std::string s_value;
+        s_value = value;
+        EXPECT_TRUE(InFolderThatTakesNoNewFile(folder, file, [](const char* path) {
+            return WritePrivateProfileStringA("Tumo", "LastVerse", s_value.c_str(), path) != FALSE;
+        }));
+        EXPECT_EQ(ReadBytes(file), "; kept\n[Tumo]\nFileName=/some/verse/file.tum\nLastVerse=" + s_value + "\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    }
+    // No file to write in place: the write fails and makes nothing.
+    fs::remove(file);
+    fs::permissions(folder, fs::perms(0555));
+    EXPECT_FALSE(InFolderThatTakesNoNewFile(folder, file, [](const char* path) {
+        return WritePrivateProfileStringA("Tumo", "LastVerse", "1", path) != FALSE;
+    }));
+    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 TEST_F(ProfileTest, WriteIntoMissingDirectoryFails)
