@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTextDocument>
 
 #include <climits>
 
@@ -105,6 +106,46 @@ private:
     bool m_wantReturn;
 };
 
+// A multi-line edit's document breaks a line at CR LF only. A lone CR or LF stays on its line,
+// shown as its control picture, and comes back as the byte it was; everything else, the
+// no-break space among it, comes back as it went in.
+constexpr QChar kLoneCr(0x240D);
+constexpr QChar kLoneLf(0x240A);
+
+QString DocumentText(const CString& text)
+{
+    const QString in = ToQt(text);
+    QString out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] == u'\r' && i + 1 < in.size() && in[i + 1] == u'\n') {
+            out += u'\n';
+            ++i;
+        } else {
+            out += in[i] == u'\r' ? kLoneCr : in[i] == u'\n' ? kLoneLf : in[i];
+        }
+    }
+    return out;
+}
+
+// The document's text with its line breaks as "\n"; unlike toPlainText, it keeps U+00A0.
+QString DocumentString(const QPlainTextEdit* edit)
+{
+    QString raw = edit->document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, u'\n');
+    raw.replace(QChar::LineSeparator, u'\n');  // Shift+Enter's break
+    return raw;
+}
+
+CString EditText(const QString& document)
+{
+    QString out;
+    out.reserve(document.size() + document.count(u'\n'));
+    for (const QChar c : document)
+        out += c == u'\n' ? QStringLiteral("\r\n") : c == kLoneCr ? QString(u'\r') : c == kLoneLf ? QString(u'\n') : QString(c);
+    return FromQt(out);
+}
+
 struct EditHandle : HWND__ {
     EditHandle() : HWND__(WindowKind::Edit) {}
 
@@ -116,9 +157,7 @@ struct EditHandle : HWND__ {
     {
         if (Line())
             return FromQt(Line()->text());
-        CString text = Multi() ? FromQt(Multi()->toPlainText()) : CString();
-        text.Replace("\n", "\r\n");
-        return text;
+        return Multi() ? EditText(DocumentString(Multi())) : CString();
     }
 
     void SetText(CString text)
@@ -131,8 +170,7 @@ struct EditHandle : HWND__ {
             Line()->setText(qtext);
             FitLineLimit();
         } else if (Multi()) {
-            text.Replace("\r\n", "\n");
-            Multi()->setPlainText(ToQt(text));
+            Multi()->setPlainText(DocumentText(text));
         }
         m_programChange = was;
     }
@@ -172,7 +210,7 @@ struct EditHandle : HWND__ {
                     Line()->setSelection(start, (end < 0 ? Line()->text().size() : end) - start);
             } else if (Multi()) {
                 QTextCursor c = Multi()->textCursor();
-                const int len = Multi()->toPlainText().size();
+                const int len = DocumentString(Multi()).size();
                 c.setPosition(std::clamp(start, 0, len));
                 c.setPosition(end < 0 ? len : std::clamp(end, 0, len), QTextCursor::KeepAnchor);
                 Multi()->setTextCursor(c);
@@ -203,16 +241,16 @@ struct EditHandle : HWND__ {
         if (!m_programChange && Multi()) {
             modified = true;
             const int room = std::max(Multi()->limit, m_lastLength);
-            if (Multi()->limit > 0 && Multi()->toPlainText().size() > room) {
+            if (Multi()->limit > 0 && DocumentString(Multi()).size() > room) {
                 m_programChange = true;
                 QTextCursor c = Multi()->textCursor();
-                Multi()->setPlainText(Multi()->toPlainText().left(room));
+                Multi()->setPlainText(DocumentString(Multi()).left(room));
                 c.movePosition(QTextCursor::End);
                 Multi()->setTextCursor(c);
                 m_programChange = false;
             }
         }
-        m_lastLength = Multi() ? static_cast<int>(Multi()->toPlainText().size()) : 0;
+        m_lastLength = Multi() ? static_cast<int>(DocumentString(Multi()).size()) : 0;
     }
 
     bool modified = false;

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QWidget>
 
 #include "tests/platform/probe.h"
@@ -280,6 +282,36 @@ TEST_P(EditTest, Windows1252TextRoundTrips)
     });
 }
 
+// Every byte but NUL, as the program gives it, through WM_SETTEXT/WM_GETTEXT and through data
+// exchange. The run holds a lone LF (0x0A), a lone CR (0x0D) and the no-break space (0xA0).
+TEST_P(EditTest, GivesBackEveryByteItWasGiven)
+{
+    std::string bytes;
+    for (int b = 1; b < 256; ++b)
+        bytes += static_cast<char>(b);
+    CProbeDlg dlg;
+    Run(dlg, [&](HWND h) {
+        CEdit& edit = EditOf(dlg, GetParam());
+        edit.SetWindowText(bytes.c_str());
+        EXPECT_EQ(TextOf(edit), bytes);
+        EXPECT_EQ(edit.GetWindowTextLength(), static_cast<int>(bytes.size()));
+
+        edit.SetWindowText("");
+        CDataExchange toControls(&dlg, FALSE);
+        CString value(bytes);
+        DDX_Text(&toControls, GetParam(), value);
+        CDataExchange fromControls(&dlg, TRUE);
+        CString back;
+        DDX_Text(&fromControls, GetParam(), back);
+        EXPECT_EQ(back.str(), bytes);
+
+        // The user's typing keeps what the program put there.
+        edit.SetWindowText("\xa0\r\xa0");
+        driver::Type(h, GetParam(), "\xa0");
+        EXPECT_EQ(TextOf(edit), "\xa0\r\xa0\xa0");
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(SingleAndMultiLine, EditTest, ::testing::Values(IDC_EDIT, IDC_MULTI_EDIT),
                          [](const auto& info) { return info.param == IDC_EDIT ? "SingleLine" : "MultiLine"; });
 
@@ -300,6 +332,31 @@ TEST_F(MultiLineEditTest, GivesAndTakesCrLf)
         char buffer[6];
         EXPECT_EQ(dlg.m_multiEdit.SendMessage(WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer)), 5);
         EXPECT_STREQ(buffer, "one\r\n");
+    });
+}
+
+// Only CR LF breaks a line. A lone CR or LF is kept as it is, shown on the line it is in.
+TEST_F(MultiLineEditTest, LoneCrAndLfStayAsTheyAre)
+{
+    const struct {
+        const char* text;
+        int lines;
+    } cases[] = {
+        {"a\r\nb", 2}, {"a\rb", 1}, {"a\nb", 1}, {"\r\r\n\n", 2}, {"\n\r", 1}, {"a\r\n", 2}, {"\r\n\r\n", 3},
+    };
+    CProbeDlg dlg;
+    Run(dlg, [&](HWND h) {
+        auto* widget = qobject_cast<QPlainTextEdit*>(driver::Widget(h, IDC_MULTI_EDIT));
+        ASSERT_TRUE(widget);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
+            dlg.m_multiEdit.SetWindowText(c.text);
+            EXPECT_EQ(TextOf(dlg.m_multiEdit), c.text);
+            EXPECT_EQ(widget->document()->blockCount(), c.lines);
+        }
+        dlg.m_multiEdit.SetWindowText("x\ry");
+        driver::Type(h, IDC_MULTI_EDIT, "\nz");
+        EXPECT_EQ(TextOf(dlg.m_multiEdit), "x\ry\r\nz") << "the user's line break is CR LF";
     });
 }
 

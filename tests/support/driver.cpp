@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextDocument>
 
 #include <cstdlib>
 #include <filesystem>
@@ -165,7 +166,9 @@ std::string Text(HWND dialog, int id)
     if (auto* line = qobject_cast<QLineEdit*>(w))
         text = line->text();
     else if (auto* multi = qobject_cast<QPlainTextEdit*>(w))
-        text = multi->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        text = multi->document()->toRawText()  // toPlainText would turn a no-break space into a space
+                   .replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"))
+                   .replace(QChar::LineSeparator, QStringLiteral("\r\n"));
     else if (auto* label = qobject_cast<QLabel*>(w))
         text = label->text();
     else if (auto* button = qobject_cast<QAbstractButton*>(w))
