@@ -205,10 +205,12 @@ void CSetupDlg::OnFileOpen()
     m_strText.Empty();
     m_strReference.Empty();
     m_nSelected = -1;
+    m_listVerses.SetRedraw(FALSE);
     for (int i = 0; i < m_verses.GetSize(); ++i) {
         m_verses[i].text.Replace("\n", "\r\n");
         m_listVerses.AddString(m_verses[i].reference);
     }
+    m_listVerses.SetRedraw(TRUE);
     const BOOL bRandom = options.randomOrder != 0;
     m_btnRandomOrder.SetCheck(bRandom ? BST_CHECKED : BST_UNCHECKED);
     m_btnInOrder.SetCheck(bRandom ? BST_UNCHECKED : BST_CHECKED);

@@ -100,6 +100,8 @@ public:
     void BringWindowToTop();
     BOOL SetForegroundWindow();
     void Invalidate(BOOL erase = TRUE);
+    // FALSE holds back drawing (and lets a list box take many entries at once) until TRUE.
+    void SetRedraw(BOOL redraw = TRUE);
     HICON SetIcon(HICON icon, BOOL bigIcon);
 
     // SetWindowPos with &wndTopMost or &wndNoTopMost as the insert-after window; the size and

@@ -39,6 +39,11 @@ char ByteOf(char32_t cp)
 
 } // namespace
 
+char16_t Cp1252CodePoint(unsigned char byte)
+{
+    return static_cast<char16_t>(byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : byte);
+}
+
 std::string Cp1252ToUtf8(std::string_view text)
 {
     std::string out;

@@ -7,6 +7,8 @@
 
 // Every byte maps; the five bytes that Windows-1252 leaves undefined map to the C1 controls.
 std::string Cp1252ToUtf8(std::string_view text);
+// The code point of one byte, as Cp1252ToUtf8 maps it; every one lies in the 16-bit range.
+char16_t Cp1252CodePoint(unsigned char byte);
 
 // A character that Windows-1252 lacks, or a malformed UTF-8 sequence, becomes "?".
 std::string Utf8ToCp1252(std::string_view text);

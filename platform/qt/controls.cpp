@@ -16,6 +16,7 @@
 #include <QTextDocument>
 
 #include <climits>
+#include <vector>
 
 #include "platform/qt/handles.h"
 #include "platform/qt/ownerdraw.h"
@@ -285,10 +286,19 @@ struct ListBoxHandle : HWND__ {
         QListWidget* list = List();
         if (!list)
             return LB_ERR;
-        const int count = list->count();
         const int index = static_cast<int>(wParam);
         const QSignalBlocker quiet(list);  // the program's changes are not the user's
+        if (message == LB_ADDSTRING && !m_redraw) {
+            m_pending << ToQt(reinterpret_cast<const char*>(lParam));
+            return list->count() + m_pending.size() - 1;
+        }
+        FlushPending();
+        const int count = list->count();
         switch (message) {
+        case WM_SETREDRAW:
+            m_redraw = wParam != 0;
+            list->setUpdatesEnabled(m_redraw);
+            return 0;
         case LB_ADDSTRING:
             list->addItem(ToQt(reinterpret_cast<const char*>(lParam)));
             return count;
@@ -302,10 +312,18 @@ struct ListBoxHandle : HWND__ {
                 return LB_ERR;
             // The view moves its current item on and, in a single-selection list, selects it;
             // the list box selects nothing in place of a deleted item.
-            const QList<QListWidgetItem*> selected = list->selectedItems();
+            std::vector<int> kept;
+            for (const QModelIndex& at : list->selectionModel()->selectedIndexes()) {
+                if (at.row() != index)
+                    kept.push_back(at.row() > index ? at.row() - 1 : at.row());
+            }
             delete list->takeItem(index);
-            for (int i = 0; i < list->count(); ++i)
-                list->item(i)->setSelected(selected.contains(list->item(i)));
+            QItemSelection selection;
+            for (const int row : kept) {
+                const QModelIndex at = list->model()->index(row, 0);
+                selection.select(at, at);
+            }
+            list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
             return count - 1;
         }
         case LB_RESETCONTENT:
@@ -380,6 +398,19 @@ struct ListBoxHandle : HWND__ {
             return 0;
         }
     }
+
+    // Entries added while drawing is held back go in together, as one insertion.
+    void FlushPending()
+    {
+        if (m_pending.isEmpty())
+            return;
+        QStringList pending;
+        pending.swap(m_pending);
+        List()->addItems(pending);
+    }
+
+    bool m_redraw = true;
+    QStringList m_pending;
 };
 
 // Radio buttons are exclusive within their group: from a WS_GROUP button up to the next one.

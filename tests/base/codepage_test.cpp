@@ -20,6 +20,18 @@ TEST(Codepage, EveryByteSurvivesARoundTrip)
     EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
 }
 
+TEST(Codepage, TheCodePointOfAByteIsTheOneItsUtf8FormSpells)
+{
+    for (int b = 0; b < 256; ++b) {
+        const std::string utf8 = Cp1252ToUtf8(std::string(1, static_cast<char>(b)));
+        const auto lead = static_cast<unsigned char>(utf8[0]);
+        char32_t cp = utf8.size() == 1 ? lead : utf8.size() == 2 ? lead & 0x1F : lead & 0x0F;
+        for (size_t i = 1; i < utf8.size(); ++i)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+        EXPECT_EQ(static_cast<char32_t>(Cp1252CodePoint(static_cast<unsigned char>(b))), cp) << "byte " << b;
+    }
+}
+
 TEST(Codepage, KnownCharacters)
 {
     struct Case {
