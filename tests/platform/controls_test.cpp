@@ -86,6 +86,41 @@ TEST_F(ListTest, AddInsertDeleteResetKeepOrderAndCount)
     });
 }
 
+TEST_F(ListTest, EntriesAddedWhileDrawingIsHeldBackCountAtOnce)
+{
+    CProbeDlg dlg;
+    Run(dlg, [&](HWND h) {
+        CListBox& list = dlg.m_list;
+        list.AddString("first");
+        list.SetCurSel(0);
+        list.SetRedraw(FALSE);
+        EXPECT_EQ(list.AddString("a"), 1);
+        EXPECT_EQ(list.AddString("b"), 2);
+        EXPECT_EQ(list.GetCount(), 3);
+        EXPECT_EQ(list.AddString("c"), 3);
+        EXPECT_EQ(list.InsertString(0, "zero"), 0);
+        EXPECT_EQ(ItemText(list, 4), "c");
+        list.SetRedraw(TRUE);
+        EXPECT_EQ(driver::ListItems(h, IDC_LIST), (Strings{"zero", "first", "a", "b", "c"}));
+        EXPECT_EQ(list.GetCurSel(), 1);
+    });
+}
+
+TEST_F(ListTest, DeletingAnEntryKeepsTheOthersSelectedWhereTheyMoved)
+{
+    CProbeDlg dlg;
+    Run(dlg, [&](HWND) {
+        CListBox& list = dlg.m_extList;
+        Fill(list, 5);
+        for (int i : {1, 3, 4})
+            list.SetSel(i);
+        list.DeleteString(2);
+        EXPECT_EQ(Selected(list), (std::vector<int>{1, 2, 3}));
+        list.DeleteString(1);
+        EXPECT_EQ(Selected(list), (std::vector<int>{1, 2})) << "a selected entry deleted";
+    });
+}
+
 TEST_F(ListTest, OutOfRangeIndexesGiveLbErr)
 {
     CProbeDlg dlg;
