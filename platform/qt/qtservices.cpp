@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
 
@@ -16,6 +15,7 @@
 
 #include "platform/base/codepage.h"
 #include "platform/qt/handles.h"
+#include "platform/qt/trayicon.h"
 
 using platform::FromQt;
 using platform::ToQt;
@@ -123,20 +123,13 @@ std::optional<CString> QtDesktopServices::FileDialog(HWND owner, const FileDialo
 
 UINT QtDesktopServices::TrackPopupMenu(HWND owner, const std::vector<MenuItem>& items, POINT at)
 {
-    QMenu menu(WidgetOf(owner));
-    for (const MenuItem& item : items) {
-        if (item.flags & MF_SEPARATOR) {
-            menu.addSeparator();
-            continue;
-        }
-        QAction* action = menu.addAction(ToQt(item.text));
-        action->setData(item.id);
-        action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
-        if (item.flags & MF_CHECKED) {
-            action->setCheckable(true);
-            action->setChecked(true);
-        }
+    // A tray icon asked its owner for the menu a StatusNotifierItem host shows.
+    if (TrayIcon* tray = TrayIcon::Filling()) {
+        tray->Fill(items);
+        return 0;
     }
+    QMenu menu(WidgetOf(owner));
+    AddMenuItems(menu, items);
     QAction* chosen = menu.exec(QPoint(at.x, at.y));
     return chosen ? chosen->data().toUInt() : 0;
 }
@@ -186,30 +179,10 @@ bool QtDesktopServices::KillTimer(HWND hWnd, UINT_PTR id) { return m_timers.eras
 
 bool QtDesktopServices::AddTrayIcon(const TrayIconState& state)
 {
-    Tray& tray = m_trays[{state.owner, state.id}];
-    if (tray.icon)
+    std::unique_ptr<TrayIcon>& tray = m_trays[{state.owner, state.id}];
+    if (tray)
         return false;
-    tray.state = state;
-    tray.icon = std::make_unique<QSystemTrayIcon>(platform::IconOf(state.icon));
-    tray.icon->setToolTip(ToQt(state.tip));
-    const HWND owner = state.owner;
-    const UINT id = state.id;
-    QObject::connect(tray.icon.get(), &QSystemTrayIcon::activated, this, [this, owner, id](QSystemTrayIcon::ActivationReason reason) {
-        auto it = m_trays.find({owner, id});
-        if (it == m_trays.end() || it->second.state.callbackMessage == 0)
-            return;
-        LPARAM mouse = 0;
-        switch (reason) {
-        // A StatusNotifierItem host sends an activation where an XEmbed tray double-clicks.
-        case QSystemTrayIcon::Trigger:
-        case QSystemTrayIcon::DoubleClick: mouse = WM_LBUTTONDBLCLK; break;
-        case QSystemTrayIcon::Context: mouse = WM_RBUTTONUP; break;
-        default: return;
-        }
-        SendMessage(owner, it->second.state.callbackMessage, id, mouse);
-    });
-    // Qt adds the icon again by itself when a tray host appears or comes back.
-    tray.icon->show();
+    tray = std::make_unique<TrayIcon>(state);
     return true;
 }
 
@@ -218,21 +191,13 @@ bool QtDesktopServices::ModifyTrayIcon(const TrayIconState& state)
     auto it = m_trays.find({state.owner, state.id});
     if (it == m_trays.end())
         return false;
-    Tray& tray = it->second;
-    if (state.callbackMessage)
-        tray.state.callbackMessage = state.callbackMessage;
-    if (state.icon) {
-        tray.state.icon = state.icon;
-        tray.icon->setIcon(platform::IconOf(state.icon));
-    }
-    tray.state.tip = state.tip;
-    tray.icon->setToolTip(ToQt(state.tip));
+    it->second->Modify(state);
     return true;
 }
 
 bool QtDesktopServices::DeleteTrayIcon(HWND owner, UINT id) { return m_trays.erase({owner, id}) > 0; }
 
-bool QtDesktopServices::HasTray() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+bool QtDesktopServices::HasTray() { return TrayIcon::HostPresent(); }
 
 bool QtDesktopServices::OpenDocument(const CString& path)
 {

@@ -8,8 +8,8 @@
 
 #include "platform/services.h"
 
-class QSystemTrayIcon;
 class QTimer;
+class TrayIcon;
 
 class QtDesktopServices : public QObject, public DesktopServices {
 public:
@@ -35,12 +35,8 @@ private:
         unsigned long long interval = 0;  // full interval, may exceed what one QTimer run takes
         unsigned long long remaining = 0;
     };
-    struct Tray {
-        TrayIconState state;
-        std::unique_ptr<QSystemTrayIcon> icon;
-    };
     void StartSlice(Timer& t);
 
     std::map<std::pair<HWND, UINT_PTR>, Timer> m_timers;
-    std::map<std::pair<HWND, UINT>, Tray> m_trays;
+    std::map<std::pair<HWND, UINT>, std::unique_ptr<TrayIcon>> m_trays;
 };
