@@ -191,3 +191,107 @@ work_dir() {
     mkdir -p "$d"
     echo "$d"
 }
+
+# ---- the session bus and a StatusNotifierItem host ----
+
+# Starts a session bus of the check's own at $XDG_RUNTIME_DIR/bus (where busctl --user looks).
+start_session_bus() {
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
+    dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" >"$DESK_TMP/dbus.log" 2>&1 &
+    DESK_PIDS+=($!)
+    wait_until 10 "the session bus" bus_answers
+}
+
+bus_answers() { busctl --user list >/dev/null 2>&1; }
+
+# bus_has NAME: whether NAME has an owner on the session bus.
+bus_has() { busctl --user list --no-legend 2>/dev/null | awk '{print $1}' | grep -qx "$1"; }
+watcher_up() { bus_has org.kde.StatusNotifierWatcher; }
+watcher_gone() { ! watcher_up; }
+
+# lxqt-panel with nothing but its status notifier plugin, which is the watcher and the host.
+start_sni_panel() {
+    mkdir -p "$HOME/.config/lxqt"
+    cat >"$HOME/.config/lxqt/panel.conf" <<'CONF'
+[General]
+__userfile__=true
+panels=panel1
+
+[panel1]
+plugins=statusnotifier
+position=Bottom
+panelSize=32
+iconSize=22
+
+[statusnotifier]
+type=statusnotifier
+CONF
+    lxqt-panel >>"$DESK_TMP/lxqt-panel.log" 2>&1 &
+    PANEL_PID=$!
+    DESK_PIDS+=("$PANEL_PID")
+    wait_until 20 "lxqt-panel's watcher on the session bus" watcher_up
+    wait_until 10 "lxqt-panel to show" panel_shown
+}
+
+stop_sni_panel() {
+    kill "$PANEL_PID"
+    wait "$PANEL_PID" 2>/dev/null
+    wait_until 10 "lxqt-panel's watcher to go" watcher_gone
+}
+
+panel_windows() { xdotool search --onlyvisible --class '^lxqt-panel$' 2>/dev/null; }
+# The panel is lxqt-panel's widest window.
+panel_window() {
+    local w width best="" widest=0
+    for w in $(panel_windows); do
+        width=$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {print $2}')
+        [ "${width:-0}" -gt "$widest" ] && { widest=$width; best=$w; }
+    done
+    echo "$best"
+}
+panel_shown() { [ -n "$(panel_window)" ]; }
+# An open menu of the panel: any other window of lxqt-panel's.
+panel_menu() { panel_windows | grep -vx "$(panel_window)"; }
+panel_menu_open() { [ -n "$(panel_menu)" ]; }
+panel_menu_closed() { [ -z "$(panel_menu)" ]; }
+
+# The items the watcher knows, one a line, as "service/path".
+sni_items() {
+    busctl --user get-property org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+        org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems 2>/dev/null |
+        grep -o '"[^"]*"' | tr -d '"'
+}
+sni_registered() { [ -n "$(sni_items)" ]; }
+sni_unregistered() { [ -z "$(sni_items)" ]; }
+
+# sni_property NAME: a property of the first registered item, as busctl prints it.
+sni_property() {
+    local item service path
+    item=$(sni_items | head -n 1)
+    service=${item%%/*}
+    path=/${item#*/}
+    busctl --user get-property "$service" "$path" org.kde.StatusNotifierItem "$1" 2>/dev/null
+}
+
+# sni_menu: the entries of the first item's exported menu, joined by "|", "-" for a separator.
+sni_menu() {
+    local item service menu
+    item=$(sni_items | head -n 1)
+    service=${item%%/*}
+    menu=$(sni_property Menu | awk '{print $2}' | tr -d '"')
+    busctl --user -- call "$service" "$menu" com.canonical.dbusmenu GetLayout iias 0 -1 0 2>/dev/null |
+        grep -oE '"label" s "[^"]*"|"type" s "separator"' |
+        sed -e 's/^"label" s "\(.*\)"$/\1/' -e 's/^"type" s "separator"$/-/' | paste -sd '|'
+}
+
+# changed_box BEFORE AFTER: the box "X Y W H" of the pixels that differ between two pictures of
+# the same size; nothing when none do.
+changed_box() {
+    local box
+    box=$(convert "$1" "$2" -compose difference -composite -colorspace gray -threshold 5% \
+        -format '%@' info: 2>/dev/null)
+    # WxH+X+Y
+    [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 0
+    [ "${BASH_REMATCH[1]}" -gt 0 ] && [ "${BASH_REMATCH[2]}" -gt 0 ] || return 0
+    echo "${BASH_REMATCH[3]} ${BASH_REMATCH[4]} ${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
+}

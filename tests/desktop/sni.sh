@@ -1,0 +1,93 @@
+#!/bin/bash
+# The real tumo with a StatusNotifierItem host (lxqt-panel's status notifier) under openbox:
+# the item registers with the panel's watcher and shows its icon in the panel; a left click
+# brings the hidden main window back; the right-click menu, drawn by the panel from the menu the
+# item exports, has the entries of each state, stops and starts the display, shows a verse now
+# and quits after the question, saving the file and the counter.
+# Usage: sni.sh TUMO
+source "$(dirname "$0")/lib.sh"
+TUMO=${1:?usage: sni.sh TUMO}
+MAIN="Tumo (Version 1.0)"
+POPUP="Tumo"
+RUNNING="Show Tumo|Verse Setup|-|Show a Verse Now|-|Stop Tumo|Quit Tumo"
+STOPPED="Show Tumo|Verse Setup|-|Start Tumo|Quit Tumo"
+
+start_x
+start_wm
+start_session_bus
+start_sni_panel
+
+panel=$(panel_window)
+import -window "$panel" "$DESK_TMP/panel-empty.png"
+
+dir=$(work_dir)
+# A long interval: only the menu shows verses here.
+make_verse_file "$dir/verses.tum" 60
+printf '[Tumo]\r\nFileName=%s\r\nLastVerse=0\r\n' "$dir/verses.tum" >"$dir/tumo.ini"
+start_tumo "$TUMO" "$dir"
+main=$(wait_window 20 "$MAIN") || exit 1
+wait_until 20 "tumo's item in the watcher's RegisteredStatusNotifierItems" sni_registered
+note "item registered: $(sni_items)"
+
+# The icon: what changed in the panel once the item came.
+icon_box=""
+icon_painted() {
+    import -window "$panel" "$DESK_TMP/panel-icon.png" 2>/dev/null || return 1
+    icon_box=$(changed_box "$DESK_TMP/panel-empty.png" "$DESK_TMP/panel-icon.png")
+    [ -n "$icon_box" ]
+}
+wait_until 10 "the icon to show in the panel" icon_painted
+read -r bx by bw bh <<<"$icon_box"
+eval "$(xdotool getwindowgeometry --shell "$panel")"
+icon_x=$((X + bx + bw / 2))
+icon_y=$((Y + by + bh / 2))
+note "icon at $icon_x,$icon_y (${bw}x${bh} in the panel)"
+
+# menu_is STATE ENTRIES: the exported menu has ENTRIES.
+menu_is() {
+    local got
+    got=$(sni_menu)
+    [ "$got" = "$2" ] || fail "menu while $1: '$got', expected '$2'"
+}
+
+# choose DOWNS WHAT STATE ENTRIES: opens the menu, checks its entries and takes the item DOWNS
+# steps down (the keyboard skips separators).
+choose() {
+    xdotool mousemove "$icon_x" "$icon_y" click 3
+    wait_until 10 "the tray menu to open (for $2)" panel_menu_open
+    menu_is "$3" "$4"
+    xdotool mousemove 0 0
+    xdotool key --delay 50 $(printf 'Down %.0s' $(seq "$1")) Return
+    wait_until 10 "the tray menu to close (after $2)" panel_menu_closed
+    note "menu: chose $2"
+}
+
+# Hide, then a left click on the icon restores the main window.
+send_key "$main" Return
+wait_window_gone 10 "$MAIN"
+xdotool mousemove "$icon_x" "$icon_y" click 1
+wait_window 10 "$MAIN" >/dev/null
+note "left click on the icon restored the hidden main window"
+
+# The remembered file started the display.
+choose 4 "Stop Tumo" running "$RUNNING"
+tip_stopped() { sni_property ToolTip | grep -q '"Tumo Stopped"'; }
+wait_until 10 "the tip \"Tumo Stopped\"" tip_stopped
+choose 3 "Start Tumo" stopped "$STOPPED"
+choose 3 "Show a Verse Now" running "$RUNNING"
+popup=$(wait_window 10 "$POPUP") || exit 1
+note "pop-up shown"
+send_key "$popup" Escape
+wait_window_gone 10 "$POPUP"
+
+choose 5 "Quit Tumo" running "$RUNNING"
+question=$(wait_window 10 "Question") || exit 1
+send_key "$question" Return
+wait_tumo_exit 10
+[ "$TUMO_RC" -eq 0 ] || fail "Quit Tumo answered Yes: tumo exited with $TUMO_RC, expected 0"
+[ "$(ini_value "$dir/tumo.ini" FileName)" = "$dir/verses.tum" ] ||
+    fail "FileName after Quit is '$(ini_value "$dir/tumo.ini" FileName)', expected '$dir/verses.tum'"
+[ "$(ini_value "$dir/tumo.ini" LastVerse)" = "1" ] ||
+    fail "LastVerse after one verse shown is '$(ini_value "$dir/tumo.ini" LastVerse)', expected 1"
+wait_until 10 "the item to leave the watcher" sni_unregistered
+note "Quit Tumo answered Yes: exit 0, FileName kept, LastVerse=1, item gone"

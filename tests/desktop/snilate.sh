@@ -1,0 +1,45 @@
+#!/bin/bash
+# A StatusNotifierItem host that comes after tumo, as a panel does at login: the item is in the
+# watcher's RegisteredStatusNotifierItems within 5 seconds of the watcher appearing, Hide then
+# hides the main window (there is a tray now), the exported menu has the entries of the stopped
+# display, the item registers again when the panel restarts, and its activation brings the
+# window back.
+# Usage: snilate.sh TUMO
+source "$(dirname "$0")/lib.sh"
+TUMO=${1:?usage: snilate.sh TUMO}
+MAIN="Tumo (Version 1.0)"
+STOPPED="Show Tumo|Verse Setup|-|Start Tumo|Quit Tumo"
+
+start_x
+start_wm
+start_session_bus
+
+dir=$(work_dir)
+start_tumo "$TUMO" "$dir"
+# The main window shows once the icon has been made.
+main=$(wait_window 20 "$MAIN") || exit 1
+
+start_sni_panel
+wait_until 5 "tumo's item to register with a watcher that came after it" sni_registered
+note "item registered with the late panel: $(sni_items)"
+
+send_key "$main" Return
+wait_window_gone 10 "$MAIN"
+note "Hide hid the main window"
+
+menu=$(sni_menu)
+[ "$menu" = "$STOPPED" ] || fail "menu while stopped: '$menu', expected '$STOPPED'"
+
+stop_sni_panel
+start_sni_panel
+wait_until 5 "tumo's item to register with the restarted panel" sni_registered
+note "item registered again with the restarted panel"
+
+# The host's activation (a left click) brings the hidden window back.
+item=$(sni_items | head -n 1)
+busctl --user call "${item%%/*}" "/${item#*/}" org.kde.StatusNotifierItem Activate ii 0 0 ||
+    fail "Activate failed"
+main=$(wait_window 10 "$MAIN") || exit 1
+send_key "$main" Escape
+wait_tumo_exit 10
+[ "$TUMO_RC" -eq 0 ] || fail "tumo exited with $TUMO_RC, expected 0"
