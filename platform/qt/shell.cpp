@@ -1,5 +1,7 @@
 // Registered messages, the notification-area icon, popup menus, opening documents, the file
 // dialog.
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <map>
@@ -51,7 +53,15 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, int)
     const auto result = [](std::intptr_t code) { return reinterpret_cast<HINSTANCE>(code); };
     if (!file || (verb && std::string_view(verb) != "open"))
         return result(SE_ERR_NOASSOC);
-    const QFileInfo info(QString::fromStdString(NativePath(file)));
+    const QString path = QString::fromStdString(NativePath(file));
+    QFileInfo info(path);
+    // A relative document missing from the working directory may be one installed with the
+    // program: a file in <prefix>/share/tumo/ beside <prefix>/bin/, wherever the prefix is.
+    if (!info.exists() && info.isRelative()) {
+        const QFileInfo installed(QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/tumo/" + path));
+        if (installed.isFile())
+            info = installed;
+    }
     if (!info.exists())
         return result(SE_ERR_FNF);
     if (!Services().OpenDocument(CString(Utf8ToCp1252(info.absoluteFilePath().toStdString()))))
