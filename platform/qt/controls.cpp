@@ -276,6 +276,22 @@ struct StaticHandle : HWND__ {
     }
 };
 
+// A list box on the toolkit's list. In a single-selection list a user's click or key moves
+// the selection but never takes it away, as Ctrl+click or a click below the entries would.
+class ListBoxWidget : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
+    {
+        const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
+        if (selectionMode() == SingleSelection && (!index.isValid() || (flags & QItemSelectionModel::Deselect)))
+            return QItemSelectionModel::NoUpdate;
+        return flags;
+    }
+};
+
 struct ListBoxHandle : HWND__ {
     ListBoxHandle() : HWND__(WindowKind::ListBox) {}
     QListWidget* List() const { return qobject_cast<QListWidget*>(widget.data()); }
@@ -522,7 +538,7 @@ HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, dou
     }
     case ControlClass::ListBox: {
         h = new ListBoxHandle;
-        auto* list = new QListWidget(client);
+        auto* list = new ListBoxWidget(client);
         list->setSelectionMode((ctl.style & LBS_EXTENDEDSEL)   ? QAbstractItemView::ExtendedSelection
                                : (ctl.style & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
                                                                : QAbstractItemView::SingleSelection);

@@ -1,8 +1,12 @@
 // List boxes and edits: what their messages answer, and what a user's input does to them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QTest>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QWidget>
@@ -238,6 +242,38 @@ TEST_F(ListTest, UsersClicksNotifyTheParentWithTheNewSelectionInPlace)
     });
 }
 
+// What a user does to a single-selection list never leaves it without a selection.
+TEST_F(ListTest, UserNeverEmptiesASingleSelectionList)
+{
+    const struct {
+        const char* what;
+        std::function<void(HWND)> act;
+    } cases[] = {
+        {"Ctrl+click on the selected entry", [](HWND h) { driver::SelectListItem(h, IDC_LIST, 2, Qt::ControlModifier); }},
+        {"Ctrl+Space", [](HWND h) {
+             driver::Widget(h, IDC_LIST)->setFocus();
+             driver::Key(h, Qt::Key_Space, Qt::ControlModifier);
+         }},
+        {"a click below the entries", [](HWND h) {
+             auto* list = qobject_cast<QListWidget*>(driver::Widget(h, IDC_LIST));
+             const QRect last = list->visualItemRect(list->item(list->count() - 1));
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(last.center().x(), last.bottom() + 10));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CProbeDlg dlg;
+        Run(dlg, [&](HWND h) {
+            Fill(dlg.m_list, 4);
+            driver::SelectListItem(h, IDC_LIST, 2);
+            dlg.events.clear();
+            c.act(h);
+            EXPECT_EQ(dlg.m_list.GetCurSel(), 2);
+            EXPECT_EQ(dlg.events, Strings{}) << "nothing changed";
+        });
+    }
+}
+
 TEST_F(ListTest, DoubleClickSendsDblClkForTheClickedItem)
 {
     CProbeDlg dlg;
@@ -258,7 +294,7 @@ protected:
     static CEdit& EditOf(CProbeDlg& dlg, int id) { return id == IDC_EDIT ? dlg.m_edit : dlg.m_multiEdit; }
 };
 
-TEST_P(EditTest, TypingSetsTheModifiedFlagAndSetModifyFalseClearsIt)
+TEST_P(EditTest, TypingSetsTheModifiedFlagAndTheProgramsTextClearsIt)
 {
     CProbeDlg dlg;
     Run(dlg, [&](HWND h) {
@@ -273,6 +309,14 @@ TEST_P(EditTest, TypingSetsTheModifiedFlagAndSetModifyFalseClearsIt)
         EXPECT_FALSE(edit.GetModify());
         driver::Type(h, GetParam(), "!");
         EXPECT_TRUE(edit.GetModify());
+        edit.SetWindowText("the program's again");
+        EXPECT_FALSE(edit.GetModify()) << "the program's text clears the user's change";
+        edit.SetModify(TRUE);
+        EXPECT_TRUE(edit.GetModify());
+        CDataExchange toControls(&dlg, FALSE);
+        CString value("exchanged");
+        DDX_Text(&toControls, GetParam(), value);
+        EXPECT_FALSE(edit.GetModify()) << "so does data exchange";
     });
 }
 
