@@ -7,6 +7,9 @@ contact sheet PNG, scaled up, for a person to look at.
 
     python3 res/gen/make_pictures.py [--preview /tmp/tumo-pictures.png]
 
+With --hicolor DIR it writes only the desktop's icons instead, the same pictures at 16, 32 and
+48 pixels as PNGs with transparency: DIR/<N>x<N>/apps/tumo.png (the build does this).
+
 Standard library only, so anyone can remake the pictures.
 """
 
@@ -429,6 +432,25 @@ def make_icon(size):
         # bookmark ribbon hanging out below the spine
         c.fill_rect(mid + 1, 26, mid + 2, 31, RED)
         c.put(mid + 1, 31, None)
+    elif size == 48:
+        # the 32 picture drawn half as large again, with two more lines of text
+        mid = 24
+        c.polygon([(1, 11), (mid, 14), (47, 11), (47, 41), (mid, 44), (1, 41)], NAVY)
+        c.polygon([(3, 8), (mid - 1, 11), (mid - 1, 41), (3, 38)], WHITE)
+        c.polygon([(mid + 1, 11), (45, 8), (45, 38), (mid + 1, 41)], WHITE)
+        c.line(3, 8, mid - 1, 11, BLACK)
+        c.line(mid + 1, 11, 45, 8, BLACK)
+        c.line(3, 8, 3, 38, BLACK)
+        c.line(45, 8, 45, 38, BLACK)
+        c.line(3, 38, mid - 1, 41, GREY)
+        c.line(mid + 1, 41, 45, 38, GREY)
+        c.fill_rect(mid, 12, mid, 42, BLACK)  # spine
+        for k in range(8):
+            y = 15 + 3 * k
+            c.line(6, y - 1, mid - 4, y, BLACK if k != 0 else NAVY)
+            c.line(mid + 4, y, 42 if k != 7 else 36, y - 1, BLACK if k != 0 else NAVY)
+        c.fill_rect(mid + 1, 39, mid + 3, 47, RED)
+        c.put(mid + 2, 47, None)
     else:
         mid = 8
         c.polygon([(0, 4), (mid, 5), (16, 4), (16, 14), (mid, 15), (0, 14)], NAVY)
@@ -507,15 +529,31 @@ def ico_bytes(images):
     return out + b"".join(blobs)
 
 
-def png_bytes(width, height, rgb_rows):
+def png_bytes(width, height, rows, alpha=False):
+    """A PNG of rows of RGB bytes, or of RGBA bytes with alpha."""
     def chunk(kind, data):
         return (struct.pack(">I", len(data)) + kind + data
                 + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-    raw = b"".join(b"\x00" + bytes(row) for row in rgb_rows)
+    raw = b"".join(b"\x00" + bytes(row) for row in rows)
+    colour_type = 6 if alpha else 2
     return (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0))
             + chunk(b"IDAT", zlib.compress(raw, 9))
             + chunk(b"IEND", b""))
+
+
+def icon_png_bytes(c):
+    rows = [b"".join(bytes(PALETTE[v]) + b"\xff" if v is not None else b"\0\0\0\0"
+                     for v in row) for row in c.pixels]
+    return png_bytes(c.width, c.height, rows, alpha=True)
+
+
+def write_hicolor(folder):
+    for size in (16, 32, 48):
+        apps = os.path.join(folder, "%dx%d" % (size, size), "apps")
+        os.makedirs(apps, exist_ok=True)
+        with open(os.path.join(apps, "tumo.png"), "wb") as f:
+            f.write(icon_png_bytes(make_icon(size)))
 
 
 # ---------------------------------------------------------------------------
@@ -567,7 +605,7 @@ def write_sheet(path, pairs, icons):
     height = gap
     for _, u, _ in pairs:
         height += max(u.height * SCALE, 2 * FONT_HEIGHT * 2) + gap
-    height += 32 * SCALE + 2 * gap
+    height += max(icon.height for icon in icons) * SCALE + 2 * gap
     sheet = Sheet(width, height)
     y = gap
     for name, up, down in pairs:
@@ -597,7 +635,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--preview", default="/tmp/tumo-pictures.png",
                         help="where to write the contact sheet PNG")
+    parser.add_argument("--hicolor", metavar="DIR",
+                        help="write only the desktop's icons, under DIR/<N>x<N>/apps/")
     args = parser.parse_args()
+    if args.hicolor:
+        write_hicolor(args.hicolor)
+        return
 
     res = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
     bitmaps = os.path.join(res, "bitmaps")
@@ -618,7 +661,7 @@ def main():
     with open(os.path.join(icons, "IDR_MAINFRAME.ico"), "wb") as f:
         f.write(ico_bytes(icon_images))
 
-    write_sheet(args.preview, pairs, icon_images)
+    write_sheet(args.preview, pairs, icon_images + [make_icon(48)])
     print("wrote %d bitmaps, 1 icon, preview %s" % (2 * len(pairs), args.preview))
 
 
