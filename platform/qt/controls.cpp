@@ -75,6 +75,17 @@ struct ButtonHandle : HWND__ {
     CString m_caption;  // also of an owner-drawn button, which shows a picture instead
 };
 
+// A check box or radio button takes a click anywhere in its rectangle, not only on its mark and
+// its text.
+template <class Base>
+class WholeButton : public Base {
+public:
+    using Base::Base;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
 // A multi-line edit without ES_WANTRETURN leaves Enter to the dialog, as a dialog expects.
 class MultiLineEdit : public QPlainTextEdit {
 public:
@@ -456,13 +467,15 @@ HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, dou
         b->m_caption = ctl.text;
         const UINT type = ctl.style & BS_TYPEMASK;
         if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) {
-            w = new QCheckBox(ToQt(ctl.text), client);
+            w = new WholeButton<QCheckBox>(ToQt(ctl.text), client);
         } else if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
-            auto* r = new QRadioButton(ToQt(ctl.text), client);
+            auto* r = new WholeButton<QRadioButton>(ToQt(ctl.text), client);
             GroupFor(dialog, client, ctl)->addButton(r);
             w = r;
         } else if (type == BS_GROUPBOX) {
             w = new QGroupBox(ToQt(ctl.text), client);
+            // It lies over the controls in its frame, made before it; they take the mouse.
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
         } else if (type == BS_OWNERDRAW) {
             w = new OwnerDrawButton(client);
             // A picture button says what it does through its caption: "CLOSE" is "Close".

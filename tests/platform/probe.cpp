@@ -9,6 +9,7 @@
 
 const char kProbeCaption[] = "Probe";
 const char kInnerCaption[] = "Inner";
+const char kFormCaption[] = "Form";
 const UINT g_probeMessage = RegisterWindowMessageA("Tumo Platform Probe");
 
 namespace {
@@ -44,6 +45,31 @@ const ControlTemplate kInnerControls[] = {
 const DialogTemplate kInner = {
     IDD_INNER, kInnerCaption, 0, 0, 120, 25, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0,
     "MS Sans Serif", 8, 0, kInnerControls, std::size(kInnerControls),
+};
+
+// Labels come after what they label and the group box after what it frames, as in a template
+// laid out by hand. The labels beside nothing ("Far above", "Beyond") name nothing.
+const ControlTemplate kFormControls[] = {
+    {ControlClass::Edit, "", IDC_NAME, 10, 20, 80, 12, kTab | WS_BORDER | ES_AUTOHSCROLL},
+    {ControlClass::ListBox, "", IDC_ITEMS, 10, 50, 80, 50, kTab | WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY},
+    {ControlClass::Button, "First", IDC_FIRST, 110, 20, 60, 10, kChild | BS_AUTORADIOBUTTON},
+    {ControlClass::Button, "Second", IDC_SECOND, 110, 34, 60, 10, kChild | BS_AUTORADIOBUTTON},
+    {ControlClass::Button, "Tick", IDC_TICK, 110, 48, 60, 10, kTab | BS_AUTOCHECKBOX},
+    {ControlClass::Edit, "", IDC_EVERY, 140, 62, 20, 12, kTab | WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL},
+    {ControlClass::Edit, "", IDC_UNLABELLED, 10, 125, 80, 12, kTab | WS_BORDER | ES_AUTOHSCROLL},
+    {ControlClass::Static, "Name:", IDC_STATIC, 10, 8, 40, 8, kChild},
+    {ControlClass::Static, "Items:", IDC_ITEMS_LABEL, 10, 38, 40, 8, kChild},
+    {ControlClass::Static, "Every", IDC_STATIC, 110, 64, 26, 8, kChild},
+    {ControlClass::Static, "Minutes.", IDC_STATIC, 164, 64, 30, 8, kChild},
+    {ControlClass::Static, "Far above", IDC_STATIC, 10, 104, 40, 8, kChild},
+    {ControlClass::Static, "Beyond", IDC_STATIC, 60, 140, 40, 8, kChild},
+    {ControlClass::Button, "Options", IDC_STATIC, 104, 8, 96, 74, kChild | BS_GROUPBOX},
+    {ControlClass::Button, "OK", IDOK, 150, 125, 50, 14, kTab | BS_DEFPUSHBUTTON},
+};
+
+const DialogTemplate kForm = {
+    IDD_FORM, kFormCaption, 0, 0, 210, 150, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0,
+    "MS Sans Serif", 8, 0, kFormControls, std::size(kFormControls),
 };
 
 } // namespace
@@ -127,10 +153,11 @@ ProbeEnvironment::ProbeEnvironment() : m_saved(AfxGetResourceModule())
     static const DialogTemplate* dialogs[32];
     m_module = *m_saved;
     std::size_t n = 0;
-    for (; n < m_module.dialogCount && n < std::size(dialogs) - 2; ++n)
+    for (; n < m_module.dialogCount && n < std::size(dialogs) - 3; ++n)
         dialogs[n] = m_module.dialogs[n];
     dialogs[n++] = &kProbe;
     dialogs[n++] = &kInner;
+    dialogs[n++] = &kForm;
     m_module.dialogs = dialogs;
     m_module.dialogCount = n;
     AfxSetResourceModule(&m_module);

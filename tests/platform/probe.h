@@ -15,6 +15,7 @@
 
 constexpr UINT IDD_PROBE = 910;
 constexpr UINT IDD_INNER = 911;
+constexpr UINT IDD_FORM = 912;
 constexpr int IDC_EDIT = 1001;
 constexpr int IDC_MULTI_EDIT = 1002;   // ES_WANTRETURN
 constexpr int IDC_PLAIN_MULTI = 1003;  // multi-line, Enter left to the dialog
@@ -24,6 +25,16 @@ constexpr int IDC_EXT_LIST = 1006;     // LBS_EXTENDEDSEL
 constexpr int IDC_PUSH = 1007;
 constexpr int IDC_NOTAB = 1008;        // a button without WS_TABSTOP
 
+// The form: labelled edits and a list, and a group box drawn over the controls in its frame.
+constexpr int IDC_NAME = 1101;         // under "Name:"
+constexpr int IDC_ITEMS = 1102;        // list under the count label IDC_ITEMS_LABEL
+constexpr int IDC_ITEMS_LABEL = 1103;
+constexpr int IDC_FIRST = 1104;        // auto radio buttons, one group
+constexpr int IDC_SECOND = 1105;
+constexpr int IDC_TICK = 1106;         // auto check box
+constexpr int IDC_EVERY = 1107;        // digits only, right of "Every"
+constexpr int IDC_UNLABELLED = 1108;   // no label beside it
+
 constexpr UINT ID_SHARED = 2001;       // in the base's, the derived class's and the app's maps
 constexpr UINT ID_BASE_ONLY = 2002;
 constexpr UINT ID_APP_ONLY = 2003;
@@ -32,6 +43,7 @@ constexpr UINT WM_PROBE = WM_USER + 11;
 
 extern const char kProbeCaption[];
 extern const char kInnerCaption[];
+extern const char kFormCaption[];
 // Registered while the program's statics are made, as the tray message is.
 extern const UINT g_probeMessage;
 

@@ -39,24 +39,58 @@ QWidget* Widget(HWND dialog, int id)
 
 void Process() { QApplication::processEvents(); }
 
+namespace {
+
+enum class Mouse { Click, DoubleClick, Press, Release };
+
+// The mouse at `at` of `w`, delivered as the window system does: to whichever widget lies on
+// top at that point of the window, which need not be `w`.
+void MouseAt(QWidget* w, QPoint at, Mouse what, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* window = w->window();
+    const QPoint point = w->mapTo(window, at);
+    QWidget* target = window->childAt(point);
+    if (!target)
+        target = window;
+    EXPECT_TRUE(target == w || w->isAncestorOf(target))
+        << "a " << target->metaObject()->className() << " lies over the point clicked";
+    const QPoint local = target->mapFrom(window, point);
+    switch (what) {
+    case Mouse::Click:
+        QTest::mouseClick(target, Qt::LeftButton, modifiers, local);
+        break;
+    case Mouse::DoubleClick:
+        QTest::mouseDClick(target, Qt::LeftButton, modifiers, local);
+        break;
+    case Mouse::Press:
+        QTest::mousePress(target, Qt::LeftButton, modifiers, local);
+        break;
+    case Mouse::Release:
+        QTest::mouseRelease(target, Qt::LeftButton, modifiers, local);
+        break;
+    }
+}
+
+} // namespace
+
 void Click(HWND dialog, int id)
 {
     if (QWidget* w = Widget(dialog, id)) {
         ASSERT_TRUE(w->isEnabled()) << "control " << id << " is disabled";
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+        MouseAt(w, w->rect().center(), Mouse::Click);
     }
 }
 
 void Press(HWND dialog, int id)
 {
     if (QWidget* w = Widget(dialog, id))
-        QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+        MouseAt(w, w->rect().center(), Mouse::Press);
 }
 
 void Release(HWND dialog, int id)
 {
     if (QWidget* w = Widget(dialog, id))
-        QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+        MouseAt(w, w->rect().center(), Mouse::Release);
 }
 
 void Type(HWND dialog, int id, const std::string& text)
@@ -109,7 +143,7 @@ void SelectListItem(HWND dialog, int id, int index, Qt::KeyboardModifiers modifi
     ASSERT_TRUE(index >= 0 && index < list->count()) << "no list entry " << index;
     QListWidgetItem* item = list->item(index);
     list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(item).center());
+    MouseAt(list->viewport(), list->visualItemRect(item).center(), Mouse::Click, modifiers);
 }
 
 void DoubleClickListItem(HWND dialog, int id, int index)
@@ -120,8 +154,8 @@ void DoubleClickListItem(HWND dialog, int id, int index)
     QListWidgetItem* item = list->item(index);
     list->scrollToItem(item);
     const QPoint at = list->visualItemRect(item).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    MouseAt(list->viewport(), at, Mouse::Click);
+    MouseAt(list->viewport(), at, Mouse::DoubleClick);
 }
 
 void MoveOver(QWidget* w, QPoint at)

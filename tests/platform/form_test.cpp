@@ -1,0 +1,89 @@
+// A form laid out by hand: a group box drawn over the controls in its frame, radio buttons and
+// a check box, a digits-only edit, and labels that name the controls beside them.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QListWidget>
+#include <QWidget>
+
+#include "platform/qt/handles.h"
+#include "tests/platform/probe.h"
+#include "tests/support/driver.h"
+
+namespace {
+
+using FormTest = PlatformTest;
+
+int Check(HWND h, int id) { return static_cast<int>(SendMessage(GetDlgItem(h, id), BM_GETCHECK)); }
+
+// Which control a user's click at the middle of `id` reaches: the widget on top there.
+HWND ControlAtMiddleOf(HWND h, int id)
+{
+    QWidget* w = driver::Widget(h, id);
+    QWidget* window = w->window();
+    QWidget* top = window->childAt(w->mapTo(window, w->rect().center()));
+    return platform::NearestHandle(top);
+}
+
+TEST_F(FormTest, AGroupBoxLetsTheMouseThroughToTheControlsInItsFrame)
+{
+    CDialog dlg(IDD_FORM);
+    Run(dlg, kFormCaption, [&](HWND h) {
+        for (int id : {IDC_FIRST, IDC_SECOND, IDC_TICK, IDC_EVERY}) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(ControlAtMiddleOf(h, id), GetDlgItem(h, id));
+        }
+        driver::Click(h, IDC_SECOND);
+        EXPECT_EQ(Check(h, IDC_SECOND), BST_CHECKED);
+        driver::Click(h, IDC_TICK);
+        EXPECT_EQ(Check(h, IDC_TICK), BST_CHECKED);
+        driver::Click(h, IDC_EVERY);
+        EXPECT_TRUE(driver::HasFocus(h, IDC_EVERY));
+    });
+}
+
+// Two automatic radio buttons without WS_GROUP are one group; the program sets and clears them
+// as it likes, a click checks one and clears the other.
+TEST_F(FormTest, AutoRadioButtonsAndCheckBox)
+{
+    CDialog dlg(IDD_FORM);
+    Run(dlg, kFormCaption, [&](HWND h) {
+        HWND first = GetDlgItem(h, IDC_FIRST), second = GetDlgItem(h, IDC_SECOND), tick = GetDlgItem(h, IDC_TICK);
+        EXPECT_EQ(Check(h, IDC_FIRST), BST_UNCHECKED);
+        EXPECT_EQ(Check(h, IDC_SECOND), BST_UNCHECKED);
+        SendMessage(first, BM_SETCHECK, BST_CHECKED);
+        EXPECT_EQ(Check(h, IDC_FIRST), BST_CHECKED);
+        driver::Click(h, IDC_SECOND);
+        EXPECT_EQ(Check(h, IDC_FIRST), BST_UNCHECKED);
+        EXPECT_EQ(Check(h, IDC_SECOND), BST_CHECKED);
+        driver::Click(h, IDC_SECOND);
+        EXPECT_EQ(Check(h, IDC_SECOND), BST_CHECKED) << "a click on the checked one keeps it";
+        SendMessage(second, BM_SETCHECK, BST_UNCHECKED);
+        EXPECT_EQ(Check(h, IDC_FIRST), BST_UNCHECKED);
+        EXPECT_EQ(Check(h, IDC_SECOND), BST_UNCHECKED) << "the program may clear both";
+        SendMessage(first, BM_SETCHECK, BST_CHECKED);
+        SendMessage(second, BM_SETCHECK, BST_CHECKED);
+        EXPECT_EQ(Check(h, IDC_FIRST), BST_UNCHECKED) << "still one group";
+
+        SendMessage(tick, BM_SETCHECK, BST_CHECKED);
+        EXPECT_EQ(Check(h, IDC_TICK), BST_CHECKED);
+        driver::Click(h, IDC_TICK);
+        EXPECT_EQ(Check(h, IDC_TICK), BST_UNCHECKED);
+        driver::Click(h, IDC_TICK);
+        EXPECT_EQ(Check(h, IDC_TICK), BST_CHECKED);
+        SendMessage(tick, BM_SETCHECK, BST_UNCHECKED);
+        EXPECT_EQ(Check(h, IDC_TICK), BST_UNCHECKED);
+    });
+}
+
+TEST_F(FormTest, DigitsOnlyEditWithALimit)
+{
+    CDialog dlg(IDD_FORM);
+    Run(dlg, kFormCaption, [&](HWND h) {
+        SendMessage(GetDlgItem(h, IDC_EVERY), EM_LIMITTEXT, 3);
+        driver::Type(h, IDC_EVERY, "1a2-3 45");
+        EXPECT_EQ(driver::Text(h, IDC_EVERY), "123");
+    });
+}
+
+} // namespace
