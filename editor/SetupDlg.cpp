@@ -206,6 +206,7 @@ void CSetupDlg::OnFileOpen()
     m_strReference.Empty();
     m_nSelected = -1;
     m_listVerses.SetRedraw(FALSE);
+    m_listVerses.InitStorage(m_verses.GetSize(), 0);
     for (int i = 0; i < m_verses.GetSize(); ++i) {
         m_verses[i].text.Replace("\n", "\r\n");
         m_listVerses.AddString(m_verses[i].reference);

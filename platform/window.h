@@ -215,6 +215,8 @@ public:
     void ResetContent();
     int GetTextLen(int index) const;
     void GetText(int index, CString& text) const;
+    // Room for nItems more entries (of nBytes of text in all), before a large fill.
+    int InitStorage(int nItems, UINT nBytes);
     // The width in pixels the list scrolls over horizontally.
     void SetHorizontalExtent(int extent);
 };

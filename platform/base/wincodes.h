@@ -112,6 +112,7 @@
 #define LB_GETSELCOUNT 0x0190
 #define LB_GETSELITEMS 0x0191
 #define LB_SETHORIZONTALEXTENT 0x0194
+#define LB_INITSTORAGE 0x01A8
 
 // Tooltip messages and delay kinds.
 #define TTM_ACTIVATE (WM_USER + 1)

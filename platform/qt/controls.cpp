@@ -322,6 +322,10 @@ struct ListBoxHandle : HWND__ {
         FlushPending();
         const int count = list->count();
         switch (message) {
+        case LB_INITSTORAGE:
+            // Entries are kept by the toolkit's list; the room goes to a fill held back.
+            m_pending.reserve(index > 0 ? index : 0);
+            return count + std::max(index, 0);
         case WM_SETREDRAW:
             m_redraw = wParam != 0;
             list->setUpdatesEnabled(m_redraw);

@@ -566,6 +566,10 @@ int CListBox::InsertString(int index, LPCSTR text)
 }
 int CListBox::DeleteString(UINT index) { return static_cast<int>(::SendMessage(m_hWnd, LB_DELETESTRING, index)); }
 void CListBox::ResetContent() { ::SendMessage(m_hWnd, LB_RESETCONTENT); }
+int CListBox::InitStorage(int nItems, UINT nBytes)
+{
+    return static_cast<int>(::SendMessage(m_hWnd, LB_INITSTORAGE, static_cast<WPARAM>(nItems), static_cast<LPARAM>(nBytes)));
+}
 void CListBox::SetHorizontalExtent(int extent)
 {
     ::SendMessage(m_hWnd, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extent));
