@@ -8,6 +8,7 @@ packages="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev l
   xvfb xauth xdotool openbox trayer x11-utils imagemagick python3 bible-kjv
   dbus systemd lxqt-panel weston qt6-wayland
   desktop-file-utils appstream groff-base"
+packages="$packages $*"  # and any the caller names
 
 missing=""
 for p in $packages; do
