@@ -115,7 +115,15 @@ INT_PTR WindowTest::RunMain(std::function<void(HWND)> action)
 {
     desktop.OnDialog("Tumo (Version 1.0)", std::move(action));
     CMainDlg dlg;
-    return dlg.DoModal();
+    return RunAsMain(dlg);
+}
+
+INT_PTR WindowTest::RunAsMain(CDialog& main)
+{
+    app.m_pMainWnd = &main;
+    const INT_PTR result = main.DoModal();
+    app.m_pMainWnd = nullptr;
+    return result;
 }
 
 void WindowTest::Quit(HWND main, bool running)

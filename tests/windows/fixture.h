@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "display/VerseApp.h"
 #include "tests/support/testdesktop.h"
 
 struct TestVerse {
@@ -44,6 +45,9 @@ protected:
 
     // Runs the main window with `action` inside its loop; returns what DoModal returned.
     INT_PTR RunMain(std::function<void(HWND)> action);
+    // Runs `main` modally as the program runs its main window: the application's m_pMainWnd
+    // while it runs.
+    INT_PTR RunAsMain(CDialog& main);
     // Quits the main window, answering Yes when the display runs and so asks first.
     void Quit(HWND main, bool running);
 
@@ -57,6 +61,7 @@ protected:
     void NextPopup(std::function<void(HWND)> then = {});
     std::vector<Shown> shown;
 
+    CVerseApp app;  // the application object, as the program has one
     TestDesktop desktop;
     std::filesystem::path m_dir;
     std::filesystem::path m_oldDir;

@@ -90,6 +90,30 @@ TEST_F(MainWindowTest, TrayMenuStartsStopsAndShowsAVerse)
     });
 }
 
+// The pop-up and the editor belong to the main window, which takes no input while they are up.
+TEST_F(MainWindowTest, ThePopupAndTheEditorAreOwnedByTheMainWindow)
+{
+    StartingWith("1");
+    RunMain([&](HWND main) {
+        const CWnd* mainWnd = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr;
+        EXPECT_EQ(mainWnd ? mainWnd->m_hWnd : nullptr, main);
+        const auto owned = [main](HWND h) {
+            EXPECT_EQ(GetWindow(h, GW_OWNER), main);
+            EXPECT_FALSE(driver::Window(main)->isEnabled());
+        };
+        NextPopup(owned);
+        Tray("Show a Verse Now");
+        EXPECT_EQ(shown.size(), 1u);
+        desktop.OnDialog("Verses File Setup", [&](HWND h) {
+            owned(h);
+            driver::Key(h, Qt::Key_Escape);
+        });
+        driver::MenuCommand(main, "&File", "Setup");
+        EXPECT_TRUE(driver::Window(main)->isEnabled());
+        Quit(main, true);
+    });
+}
+
 // Both the tray's double-click and its "Show Tumo" bring a hidden or minimised window back.
 struct ShowCase {
     const char* name;

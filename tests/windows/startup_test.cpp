@@ -36,7 +36,7 @@ TEST_F(StartupTest, FirstRunShowsAnEmptyStoppedWindowAndEscEndsWithoutSettingsFi
         driver::Key(h, Qt::Key_Escape);
     });
     CMainDlg dlg;
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(RunAsMain(dlg), IDCANCEL);
     EXPECT_FALSE(Exists("tumo.ini"));
     EXPECT_FALSE(desktop.TrayIcon()) << "Quit removes the tray icon";
 }
@@ -51,7 +51,7 @@ TEST_F(StartupTest, EnterHidesTheWindowAndTheTrayIconStays)
         desktop.TrayRightClick();
     });
     CMainDlg dlg;
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(RunAsMain(dlg), IDCANCEL);
 }
 
 TEST_F(StartupTest, TheRegisteredTrayMessageIsTheSharedOneOfItsName)
@@ -91,7 +91,7 @@ TEST_P(SettingsTest, StartUpAndQuit)
         driver::Click(h, IDCANCEL);
     });
     CMainDlg dlg;
-    dlg.DoModal();
+    RunAsMain(dlg);
     EXPECT_EQ(Setting("FileName"), c.fileAfter);
     EXPECT_EQ(Setting("LastVerse"), c.lastVerseAfter);
     if (c.fileAfter == "<missing>") {
@@ -123,7 +123,7 @@ TEST_F(StartupTest, QuitWritesOnlyItsOwnLinesAndKeepsTheRest)
     desktop.ExpectBox("Couldn't open /nowhere/b.tum");
     desktop.OnDialog(kCaption, [&](HWND h) { driver::Key(h, Qt::Key_Escape); });
     CMainDlg dlg;
-    dlg.DoModal();
+    RunAsMain(dlg);
     EXPECT_EQ(ReadFile("tumo.ini"), "; my settings\r\n[Other]\r\nFileName=keep\r\n\r\n[Tumo]\r\nFileName=/nowhere/b.tum\r\n"
                                     "Extra=1\r\nLastVerse=7\r\n[Later]\r\nx=y\r\n");
 }
@@ -139,7 +139,7 @@ TEST_F(StartupTest, AnotherWorkingDirectoryUsesItsOwnSettingsFile)
         driver::Key(h, Qt::Key_Escape);
     });
     CMainDlg dlg;
-    dlg.DoModal();
+    RunAsMain(dlg);
     EXPECT_FALSE(std::filesystem::exists(other / "tumo.ini"));
 }
 
@@ -157,7 +157,7 @@ TEST_F(StartupTest, ADirectoryTooLongForTheSettingsPathStillUsesItsOwnSettingsFi
         driver::Key(h, Qt::Key_Escape);
     });
     CMainDlg dlg;
-    dlg.DoModal();
+    RunAsMain(dlg);
     EXPECT_EQ(ReadFile((deep / "tumo.ini").string()), "[Tumo]\nFileName=/nowhere/deep.tum\nLastVerse=9\n");
     EXPECT_FALSE(Exists("tumo.ini"));
 }
@@ -173,7 +173,7 @@ TEST_F(StartupTest, NotAVerseFileGivesItsMessageAndStaysStopped)
         driver::Key(h, Qt::Key_Escape);
     });
     CMainDlg dlg;
-    dlg.DoModal();
+    RunAsMain(dlg);
     EXPECT_EQ(Setting("LastVerse"), "2");
 }
 
@@ -189,7 +189,7 @@ TEST_F(StartupTest, ARememberedVerseFileStartsTheDisplay)
         driver::Key(h, Qt::Key_Escape);
     });
     CMainDlg dlg;
-    dlg.DoModal();
+    RunAsMain(dlg);
     EXPECT_EQ(desktop.boxes.back().type, MB_YESNO | MB_ICONQUESTION);
 }
 
