@@ -54,6 +54,6 @@ DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$deb" >"$work/apt.l
 /usr/bin/tumo-verses --help | grep -q "^Usage: tumo-verses" ||
   { echo "package-check: FAIL: the installed tumo-verses --help" >&2; exit 1; }
 echo "package-check: installed; /usr/bin/tumo-verses --help runs"
-timeout 300 bash "$root/tests/package/installed.sh" /usr/share/applications/org.tumo.Tumo.desktop ||
+timeout 300 bash "$root/tests/package/installed.sh" /usr/share/applications/org.tumo.Tumo.desktop "$root/test-output" ||
   { echo "package-check: FAIL: the installed tumo under Xvfb" >&2; exit 1; }
 echo "package-check: passed"

@@ -3,10 +3,12 @@
 # own: it runs in ~/.config/tumo, made for it; File > Help opens the installed help page (through
 # a stand-in xdg-open that notes what it is given); File > Open takes a sample verse file; Quit
 # leaves tumo.ini in ~/.config/tumo naming it; started again the same way, tumo runs the sample
-# at once (Quit then asks, as it does only while verses are shown).
-# Usage: installed.sh [DESKTOP_ENTRY]
+# at once (Quit then asks, as it does only while verses are shown). A screenshot of that main
+# window is left in OUTDIR when given.
+# Usage: installed.sh [DESKTOP_ENTRY [OUTDIR]]
 source "$(dirname "$0")/../desktop/lib.sh"
 ENTRY=${1:-/usr/share/applications/org.tumo.Tumo.desktop}
+OUTDIR=${2:-}
 MAIN="Tumo (Version 1.0)"
 [ -f "$ENTRY" ] || fail "no desktop entry at $ENTRY"
 data=$(dirname "$(dirname "$ENTRY")")/tumo
@@ -79,6 +81,10 @@ start_entry
 main=$(wait_window 20 "$MAIN")
 sleep 1
 window_shown "tumo" && fail "the remembered sample gave a message"
+if [ -n "$OUTDIR" ] && command -v import >/dev/null; then
+    mkdir -p "$OUTDIR"
+    import -window root "$OUTDIR/installed-main.png" && note "screenshot: $OUTDIR/installed-main.png"
+fi
 keys "$main" Escape
 question=$(wait_window 10 "Question")
 send_key "$question" Return
