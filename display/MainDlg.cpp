@@ -38,6 +38,8 @@ BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
     ON_COMMAND(IDC_START_STOP, OnStartStop)
     ON_COMMAND(ID_TRAY_SHOW_VERSE_NOW, ShowVerse)
     ON_WM_TIMER()
+    ON_WM_QUERYENDSESSION()
+    ON_WM_ENDSESSION()
 END_MESSAGE_MAP()
 
 CMainDlg::CMainDlg(CWnd* pParent)
@@ -286,6 +288,13 @@ void CMainDlg::OnCancel()
     // An open editor asks about its unsaved verses first; kept open, it keeps Tumo running.
     if (m_pSetupDlg && !m_pSetupDlg->CloseEditor())
         return;
+    EndTumo();
+}
+
+// Quit answered Yes, and the end of the session: the display stops, the icon goes, the settings
+// are written, and the main window ends with every window still open above it.
+void CMainDlg::EndTumo()
+{
     if (m_bRunning)
         KillTimer(DISPLAY_TIMER_ID);
 
@@ -298,6 +307,20 @@ void CMainDlg::OnCancel()
 
     SaveSettings();
     CDialog::OnCancel();
+}
+
+BOOL CMainDlg::OnQueryEndSession()
+{
+    SaveSettings();
+    return TRUE;
+}
+
+// The session ends (logout, a signal): Tumo ends as Quit answered Yes does, without asking.
+// An editor still open goes without its question, and so without its unsaved verses.
+void CMainDlg::OnEndSession(BOOL bEnding)
+{
+    if (bEnding)
+        EndTumo();
 }
 
 void CMainDlg::OnCloseCommand() { OnCancel(); }

@@ -38,6 +38,8 @@ public:
     void OnCloseCommand();
     void OnPaint();
     HCURSOR OnQueryDragIcon();
+    BOOL OnQueryEndSession();
+    void OnEndSession(BOOL bEnding);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -63,6 +65,7 @@ protected:
 
 private:
     void SaveLastVerse();
+    void EndTumo();
     void FormatStatus();
     void SetTrayTip(const char* tip);
 

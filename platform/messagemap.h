@@ -58,6 +58,9 @@ public:                                             \
 #define ON_WM_PAINT() {WM_PAINT, 0, 0, nullptr, TUMO_HANDLER(p->OnPaint(); return 0)},
 #define ON_WM_QUERYDRAGICON() \
     {WM_QUERYDRAGICON, 0, 0, nullptr, TUMO_HANDLER(return reinterpret_cast<LRESULT>(p->OnQueryDragIcon()))},
+#define ON_WM_QUERYENDSESSION() \
+    {WM_QUERYENDSESSION, 0, 0, nullptr, TUMO_HANDLER(return p->OnQueryEndSession())},
+#define ON_WM_ENDSESSION() {WM_ENDSESSION, 0, 0, nullptr, TUMO_HANDLER(p->OnEndSession(static_cast<BOOL>(wParam)); return 0)},
 #define ON_WM_TIMER() {WM_TIMER, 0, 0, nullptr, TUMO_HANDLER(p->OnTimer(static_cast<UINT_PTR>(wParam)); return 0)},
 
 // The root of every class with a message map: windows and the application object.

@@ -255,3 +255,11 @@ int AfxWinMain(int argc, char** argv);
 
 // Hands mouse messages to PreTranslateMessage; AfxWinMain does it, test programs call it.
 void InstallMousePreTranslation();
+
+// The end of the user's session: every window of a running dialog receives WM_ENDSESSION, the
+// outermost (the main window) first; then every modal loop still running ends, and none opens
+// again. SIGTERM, SIGINT, SIGHUP and the session manager's end come here once InstallSessionEnd
+// has run (AfxWinMain runs it); the session manager's question before it arrives as
+// WM_QUERYENDSESSION, and a FALSE answer cancels the end.
+void AfxEndSession();
+void InstallSessionEnd();

@@ -203,22 +203,97 @@ HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner)
 
 } // namespace platform
 
+// ---- modal loops ----
+
+namespace {
+std::vector<platform::ModalLoop*>& Loops()
+{
+    static std::vector<platform::ModalLoop*> loops;
+    return loops;
+}
+bool g_allEnded = false;
+} // namespace
+
+namespace platform {
+
+ModalLoop::ModalLoop(std::function<void()> end) : m_end(std::move(end)) { Loops().push_back(this); }
+
+ModalLoop::~ModalLoop()
+{
+    Loops().erase(std::find(Loops().begin(), Loops().end(), this));
+    if (Loops().empty())
+        g_allEnded = false;  // all unwound: the program ends, or a test runs the next window
+}
+
+bool ModalLoop::MayRun()
+{
+    return !g_allEnded && std::none_of(Loops().begin(), Loops().end(), [](ModalLoop* l) { return l->m_forced; });
+}
+
+void ModalLoop::Force()
+{
+    if (m_forced)
+        return;
+    m_forced = true;
+    m_end();
+}
+
+void ModalLoop::EndInner()
+{
+    // Innermost first; a loop's end may not start new ones (MayRun says no), but copy anyway.
+    const std::vector<ModalLoop*> loops = Loops();
+    for (auto it = loops.rbegin(); it != loops.rend() && *it != this; ++it)
+        (*it)->Force();
+}
+
+bool ModalLoop::AllEnded() { return g_allEnded; }
+
+void ModalLoop::EndAll()
+{
+    g_allEnded = !Loops().empty();
+    const std::vector<ModalLoop*> loops = Loops();
+    for (auto it = loops.rbegin(); it != loops.rend(); ++it)
+        (*it)->Force();
+}
+
+} // namespace platform
+
 // ---- CDialog ----
 
 namespace {
-// One entry per running modal loop, innermost last.
+// One entry per running modal dialog, innermost last.
 struct ModalState {
     CDialog* dialog;
     QEventLoop* loop;
     int result;
     bool ended;
+    platform::ModalLoop* modal;
 };
 std::vector<ModalState*>& ModalStack()
 {
     static std::vector<ModalState*> stack;
     return stack;
 }
+
+void EndState(ModalState& state, int result)
+{
+    state.result = result;
+    state.ended = true;
+    if (QWidget* w = WidgetOf(state.dialog->m_hWnd))
+        w->hide();
+    state.loop->quit();
+}
 } // namespace
+
+std::vector<HWND> platform::ModalWindows()
+{
+    std::vector<HWND> windows;
+    for (ModalState* state : ModalStack()) {
+        if (IsLive(state->dialog->m_hWnd))
+            windows.push_back(state->dialog->m_hWnd);
+    }
+    return windows;
+}
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 END_MESSAGE_MAP()
@@ -236,6 +311,9 @@ INT_PTR CDialog::DoModal()
     const DialogTemplate* tmpl = AfxFindDialog(m_nIDTemplate);
     if (!tmpl)
         return -1;
+    // Windows are closing around it, or the session has ended: it never opens.
+    if (!platform::ModalLoop::MayRun())
+        return IDCANCEL;
     // A dialog without a parent is owned by the application's main window.
     CWnd* ownerWnd = m_pParentWnd;
     if (!ownerWnd && AfxGetApp() && AfxGetApp()->m_pMainWnd != this)
@@ -247,8 +325,13 @@ INT_PTR CDialog::DoModal()
     QWidget* w = WidgetOf(h);
 
     QEventLoop loop;
-    ModalState state{this, &loop, IDCANCEL, false};
+    ModalState state{this, &loop, IDCANCEL, false, nullptr};
     ModalStack().push_back(&state);
+    platform::ModalLoop modal([&state] {
+        if (!state.ended)
+            EndState(state, IDCANCEL);
+    });
+    state.modal = &modal;
 
     QWidget* ownerWidget = WidgetOf(owner);
     const bool ownerWasEnabled = ownerWidget && ownerWidget->isEnabled();
@@ -296,11 +379,9 @@ void CDialog::EndDialog(int result)
 {
     for (ModalState* state : ModalStack()) {
         if (state->dialog == this) {
-            state->result = result;
-            state->ended = true;
-            if (QWidget* w = WidgetOf(m_hWnd))
-                w->hide();
-            state->loop->quit();
+            EndState(*state, result);
+            // The windows opened above it that are still up go with it.
+            state->modal->EndInner();
             return;
         }
     }

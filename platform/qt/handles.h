@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,37 @@ HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, dou
 // Pixel size of a dialog unit for a template font.
 void DialogUnits(const QFont& font, double& unitX, double& unitY);
 QFont TemplateFont(const char* name, int pointSize);
+
+// One running modal loop (a dialog's, a message box's, a file dialog's, a menu's), registered
+// while it runs; the loops nest, innermost last. A window that ends takes the loops above its own
+// with it: they end at once, without a question, as if cancelled. While such loops unwind, and
+// once the session has ended, no new loop starts.
+class ModalLoop {
+public:
+    // `end` makes the loop return as soon as control comes back to it.
+    explicit ModalLoop(std::function<void()> end);
+    ~ModalLoop();
+    ModalLoop(const ModalLoop&) = delete;
+    ModalLoop& operator=(const ModalLoop&) = delete;
+
+    // Whether a new modal loop may run now.
+    static bool MayRun();
+    // Ends every loop above this one, innermost first.
+    void EndInner();
+    // Ends every loop; no new one runs until all of them have returned.
+    static void EndAll();
+    static bool AllEnded();
+    // This loop was ended from outside.
+    bool Forced() const { return m_forced; }
+
+private:
+    void Force();
+    std::function<void()> m_end;
+    bool m_forced = false;
+};
+
+// The windows of the running modal dialogs, outermost first.
+std::vector<HWND> ModalWindows();
 
 // The QIcon behind an icon handle.
 class QIcon IconOf(HICON icon);

@@ -82,10 +82,20 @@ int QtDesktopServices::MessageBox(HWND owner, const CString& text, const CString
     // Modal to its owner only, so that the tray icon still answers while a box is up.
     QWidget* ownerWidget = WidgetOf(owner);
     box.setWindowModality(ownerWidget ? Qt::WindowModal : Qt::NonModal);
+    // Ended from outside (its window closed, the session ended), it gives the answer of No.
+    const int noAnswer = (type & MB_TYPEMASK) == MB_OK ? IDOK : (type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDCANCEL;
+    if (!platform::ModalLoop::MayRun())
+        return noAnswer;
     QEventLoop loop;
     QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+    platform::ModalLoop modal([&] {
+        box.hide();
+        loop.quit();
+    });
     box.show();
     loop.exec();
+    if (modal.Forced())
+        return noAnswer;
     const auto clicked = box.standardButton(box.clickedButton());
     for (const Choice& c : choices) {
         if (c.button == clicked)
@@ -116,7 +126,10 @@ std::optional<CString> QtDesktopServices::FileDialog(HWND owner, const FileDialo
         dialog.setDefaultSuffix(ToQt(request.defaultExt));
     if (!request.fileName.IsEmpty())
         dialog.selectFile(QString::fromStdString(NativePath(request.fileName.str())));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (!platform::ModalLoop::MayRun())
+        return std::nullopt;
+    platform::ModalLoop modal([&dialog] { dialog.reject(); });
+    if (dialog.exec() != QDialog::Accepted || modal.Forced() || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return FromQt(dialog.selectedFiles().first());
 }
@@ -130,7 +143,12 @@ UINT QtDesktopServices::TrackPopupMenu(HWND owner, const std::vector<MenuItem>& 
     }
     QMenu menu(WidgetOf(owner));
     AddMenuItems(menu, items);
+    if (!platform::ModalLoop::MayRun())
+        return 0;
+    platform::ModalLoop modal([&menu] { menu.close(); });
     QAction* chosen = menu.exec(QPoint(at.x, at.y));
+    if (modal.Forced())
+        return 0;
     return chosen ? chosen->data().toUInt() : 0;
 }
 

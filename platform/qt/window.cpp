@@ -479,6 +479,8 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_QUERYENDSESSION)
+        return TRUE;  // a window that does not say otherwise lets the session end
     return IsLive(m_hWnd) ? m_hWnd->ClassProc(message, wParam, lParam) : 0;
 }
 

@@ -1,8 +1,8 @@
 #!/bin/bash
 # The timed pop-up of the real tumo: with a remembered verse file whose interval is 1 minute,
 # the pop-up "Tumo" comes within the minute, centred on the screen, and the next one comes a
-# full minute after the first is closed. Quit while running asks first; the counter saved is
-# the number of verses shown. A screenshot of the first pop-up is left in OUTDIR.
+# full minute after the first is closed. The counter is written as each verse shows. Quit while
+# running asks first; the counter saved is the number of verses shown. A screenshot of the first pop-up is left in OUTDIR.
 # Usage: popup.sh TUMO OUTDIR
 source "$(dirname "$0")/lib.sh"
 TUMO=${1:?usage: popup.sh TUMO OUTDIR}
@@ -43,6 +43,8 @@ else
 fi
 
 centred "$popup" || fail "the pop-up is not centred on the screen"
+[ "$(ini_value "$dir/tumo.ini" LastVerse)" = "1" ] ||
+    fail "LastVerse while the first pop-up is up is '$(ini_value "$dir/tumo.ini" LastVerse)', expected 1"
 send_key "$popup" Escape
 wait_window_gone 10 "$POPUP"
 closed=$SECONDS

@@ -360,3 +360,49 @@ TEST_F(QtServicesTest, MessageBoxOfAWindowBlockedByADialogTakesInput)
 }
 
 } // namespace
+
+namespace {
+
+// A window that ends takes the loops above its own with it: its dialog, the dialog's question,
+// and nothing new opens while they unwind.
+TEST_F(QtServicesTest, EndingAWindowEndsTheDialogsAndBoxesAboveIt)
+{
+    CProbeDlg outer;
+    CInnerDlg inner;
+    int answer = 0, later = 0;
+    INT_PTR innerResult = 0;
+    bool laterShown = false;
+    outer.onPush = [&] {
+        QTimer::singleShot(0, qApp, [&] {
+            WhenShown<QMessageBox>([&](QMessageBox*) { outer.EndDialog(IDOK); });
+            answer = outer.MessageBox("Save changes?", "Question", MB_YESNO | MB_ICONQUESTION);
+            // Were it shown, this closes it, so that the test fails rather than hangs.
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    laterShown = true;
+                    box->done(0);
+                }
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                        laterShown = true;
+                        box->done(0);
+                    }
+                }
+            });
+            closer.start(20);
+            later = outer.MessageBox("Couldn't open x.tum");
+        });
+        innerResult = inner.DoModal();
+    };
+    QTimer::singleShot(0, qApp, [&] { driver::Click(outer.m_hWnd, IDC_PUSH); });
+    EXPECT_EQ(outer.DoModal(), IDOK);
+    EXPECT_EQ(answer, IDNO) << "a question ended from outside is answered No";
+    EXPECT_EQ(innerResult, IDCANCEL);
+    EXPECT_EQ(later, IDOK);
+    EXPECT_FALSE(laterShown) << "no box opens while the windows unwind";
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
+}
+
+} // namespace
