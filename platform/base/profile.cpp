@@ -315,6 +315,9 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer)
         cwd.resize(cwd.size() * 2);
     }
     const std::string text = Utf8ToCp1252(cwd.data());
+    // A directory the code page cannot hold would be named wrongly: that is no answer.
+    if (Cp1252ToUtf8(text) != cwd.data())
+        return 0;
     if (!buffer || text.size() + 1 > size)
         return static_cast<DWORD>(text.size() + 1);
     std::memcpy(buffer, text.c_str(), text.size() + 1);

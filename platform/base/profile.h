@@ -21,4 +21,5 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 
 // Copies the current directory (Windows-1252) into `buffer`. Returns the length copied, or, when
 // the buffer is too small, the size needed including the terminator (nothing is copied then).
+// A directory whose name Windows-1252 cannot hold gives 0, as a failure does.
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -34,6 +35,71 @@ protected:
         }
         return e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Cancel);
     }
+};
+
+// The file dialog, taking a name typed with double quotes as the one name it is (Qt would read a
+// list of names), and refusing a name the program's code page cannot hold, saying why.
+class VerseFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    // The full path chosen.
+    QString Chosen() const { return m_chosen.isEmpty() && !selectedFiles().isEmpty() ? selectedFiles().first() : m_chosen; }
+
+protected:
+    void accept() override
+    {
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString typed = edit ? edit->text() : QString();
+        if (!typed.contains(QLatin1Char('"'))) {
+            if (!selectedFiles().isEmpty() && !QFileInfo(selectedFiles().first()).isDir() &&
+                !Representable(selectedFiles().first()))
+                return;
+            QFileDialog::accept();
+            return;
+        }
+        QString path = directory().absoluteFilePath(typed);
+        if (QFileInfo(path).isDir()) {
+            setDirectory(path);
+            edit->clear();
+            return;
+        }
+        if (QFileInfo(path).suffix().isEmpty() && !defaultSuffix().isEmpty())
+            path += QLatin1Char('.') + defaultSuffix();
+        if (!Representable(path))
+            return;
+        if (acceptMode() == AcceptSave && !testOption(DontConfirmOverwrite) && QFileInfo::exists(path) &&
+            Ask(QMessageBox::Warning, tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
+                QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return;
+        m_chosen = path;
+        QDialog::accept();
+    }
+
+private:
+    bool Representable(const QString& path)
+    {
+        const std::string utf8 = path.toStdString();
+        if (Cp1252ToUtf8(Utf8ToCp1252(utf8)) == utf8)
+            return true;
+        Ask(QMessageBox::Warning,
+            QStringLiteral("Tumo cannot use this file, because its name or the name of its folder holds "
+                           "characters that Tumo cannot keep:\n%1\n\nRename the file or the folder, or choose "
+                           "another file.").arg(path),
+            QMessageBox::Ok);
+        return false;
+    }
+
+    // A box over the dialog that goes when the dialog's loop is ended from outside.
+    int Ask(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)
+    {
+        QMessageBox box(icon, QString::fromUtf8(AfxGetAppName()), text, buttons, this);
+        box.setTextFormat(Qt::PlainText);
+        platform::ModalLoop modal([&box] { box.done(QMessageBox::Cancel); });
+        return platform::ModalLoop::MayRun() ? box.exec() : QMessageBox::Cancel;
+    }
+
+    QString m_chosen;
 };
 } // namespace
 
@@ -106,7 +172,7 @@ int QtDesktopServices::MessageBox(HWND owner, const CString& text, const CString
 
 std::optional<CString> QtDesktopServices::FileDialog(HWND owner, const FileDialogRequest& request)
 {
-    QFileDialog dialog(WidgetOf(owner));
+    VerseFileDialog dialog(WidgetOf(owner));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     // An Open dialog takes a name that does not exist; opening it then fails with a message.
@@ -129,9 +195,9 @@ std::optional<CString> QtDesktopServices::FileDialog(HWND owner, const FileDialo
     if (!platform::ModalLoop::MayRun())
         return std::nullopt;
     platform::ModalLoop modal([&dialog] { dialog.reject(); });
-    if (dialog.exec() != QDialog::Accepted || modal.Forced() || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || modal.Forced() || dialog.Chosen().isEmpty())
         return std::nullopt;
-    return FromQt(dialog.selectedFiles().first());
+    return FromQt(dialog.Chosen());
 }
 
 UINT QtDesktopServices::TrackPopupMenu(HWND owner, const std::vector<MenuItem>& items, POINT at)

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -247,6 +248,10 @@ const FileCase kFileCases[] = {
     {"SaveAsAsksForTheNameWithItsExtension", FALSE, kPrompt, "old.tum", "old", true, SB::Yes, IDOK, "old.tum"},
     {"SaveAsWithoutPromptReplacesSilently", FALSE, 0, "old.tum", "old.tum", false, SB::Yes, IDOK, "old.tum"},
     {"Windows1252Name", FALSE, kPrompt, nullptr, "vers\xe9.tum", false, SB::Yes, IDOK, "vers\xe9.tum"},
+    // Quotes make no list of names: the name is taken as typed.
+    {"OpenQuotedNameAsTyped", TRUE, kPrompt, nullptr, "\"two words\".tum", false, SB::Yes, IDOK, "\"two words\".tum"},
+    {"SaveAsQuotedNameGetsTheExtension", FALSE, kPrompt, nullptr, "\"a\" \"b\"", false, SB::Yes, IDOK, "\"a\" \"b\".tum"},
+    {"SaveAsQuotedNameAsksBeforeReplacingNo", FALSE, kPrompt, "\"q\".tum", "\"q\"", true, SB::No, IDCANCEL, nullptr},
     {"OpenCancelled", TRUE, kPrompt, nullptr, nullptr, false, SB::Yes, IDCANCEL, nullptr},
     {"SaveAsCancelled", FALSE, kPrompt, nullptr, nullptr, false, SB::Yes, IDCANCEL, nullptr},
 };
@@ -292,6 +297,37 @@ TEST_P(FileDialogTest, ChooseAName)
 
 INSTANTIATE_TEST_SUITE_P(Names, FileDialogTest, ::testing::ValuesIn(kFileCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A name the code page cannot hold, of the file or of its folder, is refused in the dialog with
+// a message that says why; the dialog stays open for another name.
+TEST_F(QtServicesTest, FileDialogRefusesANameTheCodePageCannotHold)
+{
+    const QString dir = QString::fromStdString(env.dir.string());
+    const QString folder = dir + QStringLiteral("/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b");
+    QDir().mkpath(folder);
+    for (const QString& refused : {dir + QStringLiteral("/\u0421\u0442\u0438\u0445.tum"), folder + QStringLiteral("/a.tum")}) {
+        SCOPED_TRACE(refused.toStdString());
+        BoxWatcher boxes(SB::Ok);
+        bool stayedOpen = false;
+        WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            ASSERT_TRUE(name && buttons);
+            name->setText(refused);
+            buttons->button(QDialogButtonBox::Open)->click();
+            stayedOpen = dialog->isVisible();
+            name->setText(dir + QStringLiteral("/plain.tum"));
+            buttons->button(QDialogButtonBox::Open)->click();
+        });
+        CFileDialog chooser(TRUE, ".tum", nullptr, kPrompt, "Tumo Verse Files (*.tum)|*.tum||");
+        EXPECT_EQ(chooser.DoModal(), IDOK);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(chooser.GetPathName().str(), Utf8ToCp1252(env.dir.string()) + "/plain.tum");
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_NE(boxes.texts[0].find("Tumo cannot use this file"), std::string::npos) << boxes.texts[0];
+        EXPECT_NE(boxes.texts[0].find(refused.toStdString()), std::string::npos) << boxes.texts[0];
+    }
+}
 
 // ---- timers ----
 

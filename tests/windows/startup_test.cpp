@@ -143,24 +143,50 @@ TEST_F(StartupTest, AnotherWorkingDirectoryUsesItsOwnSettingsFile)
     EXPECT_FALSE(std::filesystem::exists(other / "tumo.ini"));
 }
 
-TEST_F(StartupTest, ADirectoryTooLongForTheSettingsPathStillUsesItsOwnSettingsFile)
+// A working directory that the settings path cannot hold, too long for it or with characters
+// that Windows-1252 lacks, still reads and writes its own settings file.
+struct DirectoryCase {
+    const char* name;
+    std::string below;  // below the test's folder, UTF-8
+};
+void PrintTo(const DirectoryCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsDirectoryTest : public StartupTest, public ::testing::WithParamInterface<DirectoryCase> {};
+
+TEST_P(SettingsDirectoryTest, StillUsesItsOwnSettingsFile)
 {
-    auto deep = m_dir;
-    while (deep.string().size() < 300)
-        deep /= std::string(40, 'd');
-    std::filesystem::create_directories(deep);
-    std::filesystem::current_path(deep);
-    WriteFile((deep / "tumo.ini").string(), "[Tumo]\nFileName=/nowhere/deep.tum\nLastVerse=9\n");
-    desktop.ExpectBox("Couldn't open /nowhere/deep.tum");
+    const std::string verses = WriteVerses("v.tum", {{"John 3:16", "For God so loved"}}, false, "1");
+    const std::filesystem::path dir = m_dir / std::filesystem::u8path(GetParam().below);
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+    WriteFile((dir / "tumo.ini").string(), "[Tumo]\nFileName=" + verses + "\nLastVerse=9\n");
     desktop.OnDialog(kCaption, [&](HWND h) {
-        EXPECT_EQ(driver::Text(h, IDC_FILENAME), "/nowhere/deep.tum");
-        driver::Key(h, Qt::Key_Escape);
+        EXPECT_EQ(driver::Text(h, IDC_START_STOP), "Stop") << "the remembered file started";
+        NextPopup();
+        desktop.Advance(60000);
+        Quit(h, true);
     });
     CMainDlg dlg;
     RunAsMain(dlg);
-    EXPECT_EQ(ReadFile((deep / "tumo.ini").string()), "[Tumo]\nFileName=/nowhere/deep.tum\nLastVerse=9\n");
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(ReadFile((dir / "tumo.ini").string()), "[Tumo]\nFileName=" + verses + "\nLastVerse=1\n");
     EXPECT_FALSE(Exists("tumo.ini"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
 }
+
+std::string TooLong()
+{
+    std::string below;
+    while (below.size() < 300)
+        below += std::string(40, 'd') + "/";
+    return below;
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, SettingsDirectoryTest,
+                         ::testing::Values(DirectoryCase{"TooLong", TooLong()},
+                                           DirectoryCase{"Cyrillic", "\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B"},
+                                           DirectoryCase{"WesternKeepsItsFullPath", "Caf\xC3\xA9"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, NotAVerseFileGivesItsMessageAndStaysStopped)
 {
