@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/qt/handles.h"
@@ -84,6 +85,17 @@ protected:
         QWidget::keyPressEvent(e);
     }
 
+    // A window without a minimise box is not minimised: a window manager that offers it all the
+    // same (openbox) gets the window straight back, for minimised it would stay a window
+    // nobody sees, keeping its owner disabled.
+    void changeEvent(QEvent* e) override
+    {
+        QWidget::changeEvent(e);
+        HWND h = platform::HandleOf(this);
+        if (e->type() == QEvent::WindowStateChange && isMinimized() && h && !(h->style & WS_MINIMIZEBOX))
+            QTimer::singleShot(0, this, [this] { showNormal(); });
+    }
+
     void closeEvent(QCloseEvent* e) override
     {
         e->ignore();
@@ -152,7 +164,10 @@ HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner)
     Qt::WindowFlags flags = appWindow ? Qt::Window : Qt::Dialog;
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (tmpl.style & WS_SYSMENU)
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        flags |= Qt::WindowSystemMenuHint;
+    // A window asking for no button of the frame would get them all from the window manager
+    // (minimise and maximise too): the close box, which Esc's IDCANCEL answers, keeps them away.
+    flags |= Qt::WindowCloseButtonHint;
     if (tmpl.style & WS_MINIMIZEBOX)
         flags |= Qt::WindowMinimizeButtonHint;
     if (tmpl.exStyle & WS_EX_TOPMOST)
@@ -160,9 +175,10 @@ HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner)
     auto* w = new DialogWidget(appWindow ? nullptr : WidgetOf(owner), flags);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->setWindowTitle(ToQt(tmpl.caption));
-    // Modal to its owner only, which DoModal also disables: an application-modal window would
-    // block the tray icon's own window, and the icon must answer while any dialog runs.
-    w->setWindowModality(w->parentWidget() ? Qt::WindowModal : Qt::NonModal);
+    // Modal by DoModal's disabling of its owner alone, not in the toolkit's or the window
+    // manager's eyes: an application-modal window would block the tray icon's own window, and a
+    // window manager hands the owner's activation (Show Tumo bringing back a minimised main
+    // window) to a modal child instead, and raises the owner with it.
 
     const QFont font = TemplateFont(tmpl.fontName, tmpl.pointSize);
     w->setFont(font);
@@ -268,6 +284,7 @@ struct ModalState {
     int result;
     bool ended;
     platform::ModalLoop* modal;
+    bool wasActive = false;  // it had the keyboard when it ended
 };
 std::vector<ModalState*>& ModalStack()
 {
@@ -279,8 +296,10 @@ void EndState(ModalState& state, int result)
 {
     state.result = result;
     state.ended = true;
-    if (QWidget* w = WidgetOf(state.dialog->m_hWnd))
+    if (QWidget* w = WidgetOf(state.dialog->m_hWnd)) {
+        state.wasActive = w->isActiveWindow();
         w->hide();
+    }
     state.loop->quit();
 }
 } // namespace
@@ -340,6 +359,10 @@ INT_PTR CDialog::DoModal()
     // Qt passes a parent's disabled state on to its child windows; the dialog itself must
     // take input while its owner is disabled.
     w->setEnabled(true);
+    // A window that comes by itself leaves the keyboard where it is.
+    const bool unasked = platform::CameByItself();
+    if (unasked)
+        w->setAttribute(Qt::WA_ShowWithoutActivating);
 
     const LRESULT focusDefault = SendMessage(WM_INITDIALOG);
     if (!state.ended && IsLive(h)) {
@@ -348,7 +371,8 @@ INT_PTR CDialog::DoModal()
             CenterWindow();
         w->show();
         w->raise();
-        w->activateWindow();
+        if (!unasked)
+            w->activateWindow();
         if (focusDefault) {
             // The first control that takes the focus from the keyboard.
             for (HWND child : h->children) {
@@ -367,7 +391,8 @@ INT_PTR CDialog::DoModal()
     ModalStack().erase(std::find(ModalStack().begin(), ModalStack().end(), &state));
     if (ownerWidget && IsLive(owner)) {
         ownerWidget->setEnabled(ownerWasEnabled);
-        if (ownerWidget->isVisible())
+        // The keyboard goes back to the owner only from a dialog that had it.
+        if (ownerWidget->isVisible() && (state.wasActive || !unasked))
             ownerWidget->activateWindow();
     }
     platform::DestroyHandle(h);

@@ -95,6 +95,14 @@ private:
     bool m_forced = false;
 };
 
+// A window shown now comes by itself (a timer's doing) while another program has the keyboard:
+// it shows without taking the keyboard and without raising its owner.
+bool CameByItself();
+
+// The frame the window manager puts around `window`; for a window not framed yet, the frame of
+// the windows framed before it.
+QMargins FrameMargins(QWidget* window);
+
 // The windows of the running modal dialogs, outermost first.
 std::vector<HWND> ModalWindows();
 

@@ -148,6 +148,11 @@ int QtDesktopServices::MessageBox(HWND owner, const CString& text, const CString
     // Modal to its owner only, so that the tray icon still answers while a box is up.
     QWidget* ownerWidget = WidgetOf(owner);
     box.setWindowModality(ownerWidget ? Qt::WindowModal : Qt::NonModal);
+    // A tick's message leaves the keyboard with the program that has it.
+    if (platform::CameByItself()) {
+        box.setAttribute(Qt::WA_ShowWithoutActivating);
+        box.setWindowModality(Qt::NonModal);
+    }
     // Ended from outside (its window closed, the session ended), it gives the answer of No.
     const int noAnswer = (type & MB_TYPEMASK) == MB_OK ? IDOK : (type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDCANCEL;
     if (!platform::ModalLoop::MayRun())

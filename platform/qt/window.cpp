@@ -54,10 +54,26 @@ END_MESSAGE_MAP()
 
 // ---- free functions ----
 
+namespace {
+int g_timerMessages = 0;  // timer messages being handled now
+}
+
+bool platform::CameByItself()
+{
+    // A timer's doing while another program has the keyboard; what the user asked for comes
+    // from input, never from a tick.
+    return g_timerMessages > 0 && !QApplication::activeWindow();
+}
+
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!IsLive(hWnd))
         return 0;
+    struct TimerScope {
+        bool on;
+        explicit TimerScope(bool timer) : on(timer) { g_timerMessages += on; }
+        ~TimerScope() { g_timerMessages -= on; }
+    } scope(message == WM_TIMER);
     if (hWnd->wnd)
         return hWnd->wnd->WindowProc(message, wParam, lParam);
     return hWnd->ClassProc(message, wParam, lParam);
@@ -378,6 +394,41 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL)
         w->setGeometry(x, y, width, height);
 }
 
+namespace {
+// Moves a window, once the window manager has framed it, so that its frame is centred on a
+// point, if the frame is not the one it was centred with; then it goes.
+class FramedCentre : public QObject {
+public:
+    FramedCentre(QWidget* window, QPoint centre, QMargins guessed)
+        : QObject(window), m_window(window), m_centre(centre), m_guessed(guessed)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Move || e->type() == QEvent::Resize) {
+            const QMargins frame = platform::FrameMargins(m_window);
+            if (m_window->isVisible() && frame != QMargins() && m_window->frameGeometry() != m_window->geometry()) {
+                if (frame != m_guessed) {
+                    const QSize size = m_window->size().grownBy(frame);
+                    m_window->move(m_centre - QPoint(size.width() / 2, size.height() / 2));
+                }
+                m_window->removeEventFilter(this);
+                deleteLater();
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QPoint m_centre;
+    QMargins m_guessed;
+};
+} // namespace
+
 void CWnd::CenterWindow(CWnd* alternateOwner)
 {
     QWidget* w = WidgetOf(m_hWnd);
@@ -390,8 +441,31 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
         area = ownerWidget->frameGeometry();
     else if (QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
-    const QSize size = w->frameGeometry().size().expandedTo(w->size());
-    w->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    // The frame counts: a window not shown yet has none, so it takes that of the windows shown
+    // before it (the window manager frames them alike). A window's position is its frame's.
+    const QMargins frame = platform::FrameMargins(w);
+    const QSize size = w->size().grownBy(frame);
+    const QPoint centre = area.center();
+    w->move(centre - QPoint(size.width() / 2, size.height() / 2));
+    // Where that frame was a guess, the window is centred again once it has its own.
+    if (!w->isVisible())
+        new FramedCentre(w, centre, frame);
+}
+
+QMargins platform::FrameMargins(QWidget* window)
+{
+    static QMargins s_seen;
+    const auto marginsOf = [](QWidget* w) {
+        const QRect f = w->frameGeometry(), g = w->geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    };
+    if (window->isVisible() && !marginsOf(window).isNull())
+        return s_seen = marginsOf(window);
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != window && other->isVisible() && !marginsOf(other).isNull())
+            return s_seen = marginsOf(other);
+    }
+    return s_seen;
 }
 
 void CWnd::BringWindowToTop() { ::BringWindowToTop(m_hWnd); }
