@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
 #include <QTextDocument>
 
 #include <climits>
@@ -291,9 +292,29 @@ struct StaticHandle : HWND__ {
 // the selection but never takes it away, as Ctrl+click or a click below the entries would.
 class ListBoxWidget : public QListWidget {
 public:
-    using QListWidget::QListWidget;
+    explicit ListBoxWidget(QWidget* parent) : QListWidget(parent) { setItemDelegate(new ExtentDelegate(this)); }
+
+    // The width in pixels the entries are laid out in, which the list scrolls over sideways
+    // when it is wider than the list; 0: as wide as the list.
+    void SetExtent(int extent)
+    {
+        m_extent = std::max(extent, 0);
+        doItemsLayout();
+    }
 
 protected:
+    class ExtentDelegate : public QStyledItemDelegate {
+    public:
+        explicit ExtentDelegate(ListBoxWidget* list) : QStyledItemDelegate(list), m_list(list) {}
+        QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+        {
+            return {m_list->m_extent, QStyledItemDelegate::sizeHint(option, index).height()};
+        }
+
+    private:
+        ListBoxWidget* m_list;
+    };
+
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
     {
         const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
@@ -301,6 +322,9 @@ protected:
             return QItemSelectionModel::NoUpdate;
         return flags;
     }
+
+private:
+    int m_extent = 0;
 };
 
 struct ListBoxHandle : HWND__ {
@@ -357,6 +381,10 @@ struct ListBoxHandle : HWND__ {
             list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
             return count - 1;
         }
+        case LB_SETHORIZONTALEXTENT:
+            if (auto* box = dynamic_cast<ListBoxWidget*>(list))
+                box->SetExtent(index);
+            return 0;
         case LB_RESETCONTENT:
             list->clear();
             return 0;

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QWidget>
 
 #include "platform/qt/handles.h"
@@ -83,6 +84,37 @@ TEST_F(FormTest, DigitsOnlyEditWithALimit)
         SendMessage(GetDlgItem(h, IDC_EVERY), EM_LIMITTEXT, 3);
         driver::Type(h, IDC_EVERY, "1a2-3 45");
         EXPECT_EQ(driver::Text(h, IDC_EVERY), "123");
+    });
+}
+
+// Without an extent a list does not scroll sideways, however long its entries; with one it
+// scrolls over that many pixels.
+TEST_F(FormTest, AListScrollsSidewaysOverItsHorizontalExtent)
+{
+    CDialog dlg(IDD_FORM);
+    Run(dlg, kFormCaption, [&](HWND h) {
+        CListBox list;
+        list.Attach(GetDlgItem(h, IDC_ITEMS));
+        auto* view = qobject_cast<QListWidget*>(driver::Widget(h, IDC_ITEMS));
+        ASSERT_TRUE(view);
+        list.AddString(std::string(200, 'W').c_str());
+        list.AddString("short");
+        const auto range = [&] {
+            driver::Process();
+            return view->horizontalScrollBar()->maximum();
+        };
+        list.SetCurSel(1);
+        EXPECT_EQ(range(), 0);
+        list.SetHorizontalExtent(1000);
+        EXPECT_EQ(range() + view->viewport()->width(), 1000);
+        EXPECT_TRUE(view->horizontalScrollBar()->isVisible());
+        EXPECT_GE(view->visualItemRect(view->item(0)).width(), 1000) << "the long entry runs on, out of sight";
+        EXPECT_EQ(list.GetCurSel(), 1);
+        list.AddString("after");
+        EXPECT_EQ(range() + view->viewport()->width(), 1000) << "entries added later keep it";
+        list.SetHorizontalExtent(view->viewport()->width() / 2);
+        EXPECT_EQ(range(), 0) << "narrower than the list";
+        list.Detach();
     });
 }
 

@@ -136,6 +136,14 @@ void CloseBox(HWND dialog)
         w->close();
 }
 
+namespace {
+// Where a user sees the entry: an entry wider than the list runs on out of sight.
+QRect VisiblePart(QListWidget* list, QListWidgetItem* item)
+{
+    return list->visualItemRect(item).intersected(list->viewport()->rect());
+}
+} // namespace
+
 void SelectListItem(HWND dialog, int id, int index, Qt::KeyboardModifiers modifiers)
 {
     auto* list = qobject_cast<QListWidget*>(Widget(dialog, id));
@@ -143,7 +151,7 @@ void SelectListItem(HWND dialog, int id, int index, Qt::KeyboardModifiers modifi
     ASSERT_TRUE(index >= 0 && index < list->count()) << "no list entry " << index;
     QListWidgetItem* item = list->item(index);
     list->scrollToItem(item);
-    MouseAt(list->viewport(), list->visualItemRect(item).center(), Mouse::Click, modifiers);
+    MouseAt(list->viewport(), VisiblePart(list, item).center(), Mouse::Click, modifiers);
 }
 
 void DoubleClickListItem(HWND dialog, int id, int index)
@@ -153,7 +161,7 @@ void DoubleClickListItem(HWND dialog, int id, int index)
     ASSERT_TRUE(index >= 0 && index < list->count()) << "no list entry " << index;
     QListWidgetItem* item = list->item(index);
     list->scrollToItem(item);
-    const QPoint at = list->visualItemRect(item).center();
+    const QPoint at = VisiblePart(list, item).center();
     MouseAt(list->viewport(), at, Mouse::Click);
     MouseAt(list->viewport(), at, Mouse::DoubleClick);
 }
