@@ -13,6 +13,9 @@ fail() {
     if [ -n "${DISPLAY:-}" ]; then
         echo "--- windows on the desktop:" >&2
         list_windows >&2
+    elif [ -n "${WAYLAND_DISPLAY:-}" ]; then
+        echo "--- windows on the compositor:" >&2
+        wl_windows >&2
     fi
     for log in "$DESK_TMP"/*.log; do
         [ -s "$log" ] && { echo "--- $(basename "$log"):" >&2; tail -n 20 "$log" >&2; }
@@ -57,7 +60,9 @@ wait_until() {
 start_x() {
     local fifo="$DESK_TMP/displayfd"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$DESK_TMP/xvfb.log" 2>&1 &
+    # -noreset: the server would otherwise reset as its last client (the probe below) leaves,
+    # and a client connecting during the reset, such as the window manager, fails.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" >"$DESK_TMP/xvfb.log" 2>&1 &
     DESK_PIDS+=($!)
     local number
     if ! read -r -t 20 number <"$fifo"; then
@@ -67,13 +72,18 @@ start_x() {
     unset WAYLAND_DISPLAY
     # Qt on this X server, never offscreen or on a session bus tray of the host.
     export QT_QPA_PLATFORM=xcb
+    own_session_dirs
+    wait_until 10 "the X server to answer" x_answers
+}
+
+# A runtime folder and a home of the check's own, and no session bus of the host's: nothing here
+# reads or writes the user's own configuration.
+own_session_dirs() {
     unset DBUS_SESSION_BUS_ADDRESS
     export XDG_RUNTIME_DIR="$DESK_TMP/runtime"
     mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-    # Nothing here reads or writes the user's own configuration.
     export HOME="$DESK_TMP/home"
     mkdir -p "$HOME"
-    wait_until 10 "the X server to answer" x_answers
 }
 
 x_answers() { xprop -root _NET_SUPPORTED >/dev/null 2>&1 || xwininfo -root >/dev/null 2>&1; }
@@ -294,4 +304,93 @@ changed_box() {
     [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 0
     [ "${BASH_REMATCH[1]}" -gt 0 ] && [ "${BASH_REMATCH[2]}" -gt 0 ] || return 0
     echo "${BASH_REMATCH[3]} ${BASH_REMATCH[4]} ${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
+}
+
+# ---- Wayland: weston's headless backend, and the accessibility tree ----
+
+# Starts weston headless on a socket of its own and exports WAYLAND_DISPLAY; Qt goes to it.
+start_weston() {
+    own_session_dirs
+    unset DISPLAY
+    export WAYLAND_DISPLAY="tumo-check-$$"
+    export QT_QPA_PLATFORM=wayland
+    # --debug lets weston-debug read the scene graph, which names every window shown.
+    weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --width=1024 --height=768 \
+        --idle-time=0 --debug >"$DESK_TMP/weston.log" 2>&1 &
+    DESK_PIDS+=($!)
+    wait_until 20 "weston to answer" weston_answers
+}
+
+weston_answers() { timeout 5 weston-debug -l >/dev/null 2>&1; }
+
+# The titles of the top-level windows weston shows, one a line.
+wl_windows() {
+    timeout 5 weston-debug scene-graph 2>/dev/null |
+        sed -n "s/.*role xdg_toplevel, .*top-level window '\(.*\)' of [^,]*, .*/\1/p"
+}
+wl_shown() { wl_windows | grep -qxF "$1"; }
+wl_gone() { ! wl_shown "$1"; }
+
+# The accessibility bus, started on the session bus on demand; tumo is on it when started with
+# QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1.
+A11Y=""
+a11y_connect() {
+    A11Y=$(busctl --user call org.a11y.Bus /org/a11y/bus org.a11y.Bus GetAddress 2>/dev/null |
+        sed -n 's/^s "\(.*\)"$/\1/p')
+    [ -n "$A11Y" ]
+}
+a11y() { busctl --address="$A11Y" "$@" 2>/dev/null; }
+# a11y_children BUS PATH: the children, "bus path" a line.
+a11y_children() {
+    a11y call "$1" "$2" org.a11y.atspi.Accessible GetChildren | grep -o '"[^"]*"' | tr -d '"' | paste -d ' ' - -
+}
+a11y_name() { a11y get-property "$1" "$2" org.a11y.atspi.Accessible Name | sed -n 's/^s "\(.*\)"$/\1/p'; }
+a11y_role() { a11y call "$1" "$2" org.a11y.atspi.Accessible GetRoleName | sed -n 's/^s "\(.*\)"$/\1/p'; }
+
+# a11y_find ROLE NAME: "bus path" of tumo's first accessible object with that role and name.
+a11y_find() {
+    local app queue node name
+    app=$(a11y_children org.a11y.atspi.Registry /org/a11y/atspi/accessible/root | while read -r bus path; do
+        [ "$(a11y_name "$bus" "$path")" = "tumo" ] && echo "$bus $path"
+    done | head -n 1)
+    [ -n "$app" ] || return 1
+    queue=("$app")
+    while [ ${#queue[@]} -gt 0 ]; do
+        node=${queue[0]}
+        queue=("${queue[@]:1}")
+        # shellcheck disable=SC2086
+        name=$(a11y_name $node)
+        # shellcheck disable=SC2086
+        if [ "$name" = "$2" ] && [ "$(a11y_role $node)" = "$1" ]; then
+            echo "$node"
+            return 0
+        fi
+        # shellcheck disable=SC2086
+        mapfile -t -O ${#queue[@]} queue < <(a11y_children $node)
+    done
+    return 1
+}
+
+# a11y_press NAME: presses tumo's button NAME through its accessible action.
+a11y_press() {
+    local button
+    button=$(a11y_find "push button" "$1") || fail "no button \"$1\" in tumo's accessibility tree"
+    # shellcheck disable=SC2086
+    a11y call $button org.a11y.atspi.Action DoAction i 0 >/dev/null || fail "pressing \"$1\" failed"
+}
+
+# a11y_window_texts TITLE: the texts of the text fields in tumo's window TITLE, one a line.
+a11y_window_texts() {
+    local window queue node
+    window=$(a11y_find filler "$1") || return 1
+    queue=("$window")
+    while [ ${#queue[@]} -gt 0 ]; do
+        node=${queue[0]}
+        queue=("${queue[@]:1}")
+        # shellcheck disable=SC2086
+        [ "$(a11y_role $node)" = "text" ] &&
+            a11y -- call $node org.a11y.atspi.Text GetText ii 0 -1 | sed -n 's/^s "\(.*\)"$/\1/p'
+        # shellcheck disable=SC2086
+        mapfile -t -O ${#queue[@]} queue < <(a11y_children $node)
+    done
 }
