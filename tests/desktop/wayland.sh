@@ -2,7 +2,7 @@
 # The real tumo on Wayland (weston's headless backend, Qt's wayland platform), worked through
 # its accessibility tree: it starts and shows its main window, pops up the verse of its
 # remembered file of a 1-minute interval after that minute, and Quit answered Yes ends it with
-# exit code 0 and its settings written.
+# exit code 0 and its settings written; started again, SIGTERM ends it the same way.
 # Usage: wayland.sh TUMO
 source "$(dirname "$0")/lib.sh"
 TUMO=${1:?usage: wayland.sh TUMO}
@@ -44,3 +44,14 @@ wait_tumo_exit 10
 [ "$(ini_value "$dir/tumo.ini" LastVerse)" = "1" ] ||
     fail "LastVerse after one verse shown is '$(ini_value "$dir/tumo.ini" LastVerse)', expected 1"
 note "Quit answered Yes: exit 0, FileName kept, LastVerse=1"
+
+# Started again, it runs at once; what SIGTERM writes is seen in a file that lost the counter.
+start_tumo "$TUMO" "$dir"
+wait_until 20 "the main window \"$MAIN\" on the compositor again" wl_shown "$MAIN"
+printf '[Tumo]\r\nFileName=%s\r\n' "$dir/verses.tum" >"$dir/tumo.ini"
+kill -TERM "$TUMO_PID"
+wait_tumo_exit 10
+[ "$TUMO_RC" -eq 0 ] || fail "SIGTERM: tumo exited with $TUMO_RC, expected 0"
+[ "$(ini_value "$dir/tumo.ini" LastVerse)" = "1" ] ||
+    fail "LastVerse after SIGTERM is '$(ini_value "$dir/tumo.ini" LastVerse)', expected 1"
+note "SIGTERM: exit 0, LastVerse=1 written"
