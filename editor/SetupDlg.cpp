@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/versefile.h"
+#include "editor/AddFromFileDlg.h"
 
 namespace {
 
@@ -280,7 +281,23 @@ CSetupDlg::Save CSetupDlg::SaveVerseFile()
 
 void CSetupDlg::OnFileAddFromFile()
 {
-    // The Add From File window comes here.
+    CAddFromFileDlg dlg;
+    if (dlg.DoModal() == IDCANCEL)
+        return;
+
+    // What was typed into the chosen verse is kept before the list loses its selection.
+    OnSelChangeVerseList();
+    m_bChanged = TRUE;
+    m_listVerses.SetCurSel(-1);
+    m_nSelected = -1;
+    for (int i = 0; i < dlg.m_versesToAdd.GetSize(); ++i) {
+        Verse verse = dlg.m_versesToAdd[i];
+        m_listVerses.AddString(verse.reference);
+        verse.text.Replace("\n", "\r\n");
+        m_verses.Add(verse);
+    }
+    dlg.m_versesToAdd.RemoveAll();
+    UpdateVerseCount();
 }
 
 // ---- the display options ----

@@ -27,10 +27,13 @@ const DialogTemplate* const kDialogs[] = {
     &g_dlgMain,
     &g_dlgVersePopup,
     &g_dlgSetup,
+    &g_dlgAddFromFile,
+    &g_dlgSearchResults,
 };
 const MenuTemplate* const kMenus[] = {
     &g_menuMain,
     &g_menuSetup,
+    &g_menuAdd,
 };
 
 } // namespace

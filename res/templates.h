@@ -8,8 +8,11 @@
 extern const DialogTemplate g_dlgMain;
 extern const DialogTemplate g_dlgVersePopup;
 extern const DialogTemplate g_dlgSetup;
+extern const DialogTemplate g_dlgAddFromFile;
+extern const DialogTemplate g_dlgSearchResults;
 extern const MenuTemplate g_menuMain;
 extern const MenuTemplate g_menuSetup;
+extern const MenuTemplate g_menuAdd;
 
 // Everything res/ holds, for AfxSetResourceModule.
 extern const ResourceModule g_tumoResources;

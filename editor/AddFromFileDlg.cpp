@@ -1,0 +1,282 @@
+#include "editor/AddFromFileDlg.h"
+
+#include <cstdio>
+#include <new>
+#include <utility>
+
+#include "core/versefile.h"
+#include "editor/SearchResultsDlg.h"
+
+namespace {
+
+const char kSelectVerse[] = "You must select a verse to add.";
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CAddFromFileDlg, CToolTipDialog)
+    ON_COMMAND(ID_FILE_OPEN_VERSES, OnFileOpen)
+    ON_BN_CLICKED(IDC_DELETE, OnDelete)
+    ON_BN_CLICKED(IDC_ADD_SELECTED, OnAddSelected)
+    ON_BN_CLICKED(IDC_ADD_GROUPED, OnAddGrouped)
+    ON_BN_CLICKED(IDC_SEARCH, OnSearch)
+    ON_BN_CLICKED(IDCANCEL, OnCloseCommand)
+    ON_LBN_DBLCLK(IDC_SOURCE_LIST, OnDblClkSourceList)
+    ON_LBN_DBLCLK(IDC_ADD_LIST, OnDblClkAddList)
+END_MESSAGE_MAP()
+
+CAddFromFileDlg::CAddFromFileDlg(CWnd* pParent) : CToolTipDialog(CAddFromFileDlg::IDD, pParent), m_bChanged(FALSE) {}
+
+void CAddFromFileDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CToolTipDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_DELETE, m_btnDelete);
+    DDX_Control(pDX, IDC_SEARCH, m_btnSearch);
+    DDX_Control(pDX, IDCANCEL, m_btnCancel);
+    DDX_Control(pDX, IDC_SEARCH_TEXT, m_editSearch);
+    DDX_Text(pDX, IDC_SEARCH_TEXT, m_strSearch);
+    DDX_Control(pDX, IDC_DESCRIPTION, m_editDescription);
+    DDX_Text(pDX, IDC_DESCRIPTION, m_strDescription);
+    DDX_Control(pDX, IDC_SOURCE_LIST, m_listSource);
+    DDX_Control(pDX, IDC_ADD_LIST, m_listAdd);
+    DDX_Control(pDX, IDC_ADD_LIST_LABEL, m_staticAddListLabel);
+    DDX_Control(pDX, IDC_LIST_LABEL, m_staticListLabel);
+}
+
+BOOL CAddFromFileDlg::OnInitDialog()
+{
+    m_btnDelete.AutoLoad(IDC_DELETE, this);
+    m_btnSearch.AutoLoad(IDC_SEARCH, this);
+    m_btnClose.AutoLoad(IDOK, this);
+    m_btnCancel.AutoLoad(IDCANCEL, this);
+    CToolTipDialog::OnInitDialog();
+
+    m_bChanged = FALSE;
+    m_sourceVerses.RemoveAll();
+    m_versesToAdd.RemoveAll();
+    CreateToolTips();
+    UpdateVerseCounts();
+    return TRUE;  // the focus goes to the description
+}
+
+void CAddFromFileDlg::UpdateVerseCounts()
+{
+    CString strCount;
+    strCount.Format("%i Verses: (double click to view)", m_versesToAdd.GetSize());
+    m_staticAddListLabel.SetWindowText(strCount);
+    strCount.Format("%i Verses: (double click to view)", m_sourceVerses.GetSize());
+    m_staticListLabel.SetWindowText(strCount);
+}
+
+BOOL CAddFromFileDlg::GetSelectedIndexes(const CListBox& list, std::vector<int>& indexes)
+{
+    const int nCount = list.GetSelCount();
+    try {
+        indexes.assign(static_cast<size_t>(nCount > 0 ? nCount : 0), 0);
+    } catch (const std::bad_alloc&) {
+        MessageBox("mem", "malloc error", MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
+    if (nCount > 0)
+        indexes.resize(static_cast<size_t>(list.GetSelItems(nCount, indexes.data())));
+    return TRUE;
+}
+
+// ---- File > Open ----
+
+void CAddFromFileDlg::OnFileOpen()
+{
+    // Read into lists of its own and taken only whole, so that a file that fails leaves the
+    // window as it was, and no entry on screen ever stands for a verse that is not there.
+    CString strPath = m_strFileName;
+    if (!ChooseVerseFile(strPath, TRUE))
+        return;
+    FILE* pFile = nullptr;
+    if (!OpenFileStream(pFile, strPath, "rb")) {
+        MessageBox("Couldn't open " + strPath);
+        return;
+    }
+    VerseIndexArray entries;
+    VerseArray verses;
+    const BOOL bRead = ReadVerseFile(pFile, entries, verses);
+    std::fclose(pFile);
+    if (!bRead) {
+        MessageBox("Doesn't seem to be a vlid Tumo file.");
+        return;
+    }
+
+    m_strFileName = strPath;
+    m_indexEntries = std::move(entries);
+    m_sourceVerses = std::move(verses);
+    m_listSource.ResetContent();
+    for (int i = 0; i < m_sourceVerses.GetSize(); ++i)
+        m_listSource.AddString(m_sourceVerses[i].reference);
+    UpdateData(FALSE);
+    UpdateVerseCounts();
+    SetWindowText(m_strFileName);
+}
+
+// ---- taking verses over ----
+
+void CAddFromFileDlg::OnAddSelected()
+{
+    if (m_listSource.GetSelCount() <= 0) {
+        MessageBox(kSelectVerse);
+        return;
+    }
+    std::vector<int> indexes;
+    if (!GetSelectedIndexes(m_listSource, indexes))
+        return;
+    for (const int nIndex : indexes) {
+        CString strReference;
+        m_listSource.GetText(nIndex, strReference);
+        m_listAdd.AddString(strReference);
+        m_versesToAdd.Add(m_sourceVerses[nIndex]);
+    }
+    m_bChanged = TRUE;
+    UpdateVerseCounts();
+}
+
+void CAddFromFileDlg::OnAddGrouped()
+{
+    UpdateData(TRUE);
+    if (m_listSource.GetSelCount() <= 0) {
+        MessageBox(kSelectVerse);
+        return;
+    }
+    if (m_strDescription.IsEmpty()) {
+        MessageBox("You must enter a new description for the grouped verses.");
+        m_editDescription.SetFocus();
+        return;
+    }
+    std::vector<int> indexes;
+    if (!GetSelectedIndexes(m_listSource, indexes))
+        return;
+    CString strText;
+    for (size_t i = 0; i < indexes.size(); ++i) {
+        if (i > 0)
+            strText += "\n";
+        strText += m_sourceVerses[indexes[i]].text;
+    }
+    m_versesToAdd.Add(Verse{m_strDescription, strText});
+    m_listAdd.AddString(m_strDescription);
+    m_bChanged = TRUE;
+
+    m_strDescription.Empty();
+    m_listSource.SetSel(-1, FALSE);
+    UpdateData(FALSE);
+    UpdateVerseCounts();
+}
+
+void CAddFromFileDlg::OnDelete()
+{
+    if (m_listAdd.GetSelCount() <= 0)
+        return;
+    if (MessageBox("Delete selected verses?", "Question", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    std::vector<int> indexes;
+    if (!GetSelectedIndexes(m_listAdd, indexes))
+        return;
+    // From the highest down, so that the lower indexes stay valid.
+    for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
+        m_listAdd.DeleteString(static_cast<UINT>(*it));
+        m_versesToAdd.RemoveAt(*it);
+    }
+    UpdateVerseCounts();
+}
+
+// ---- viewing ----
+
+void CAddFromFileDlg::ViewSelected(const CListBox& list, const VerseArray& verses)
+{
+    if (list.GetSelCount() <= 0)
+        return;
+    std::vector<int> indexes;
+    if (!GetSelectedIndexes(list, indexes))
+        return;
+    for (const int nIndex : indexes)
+        MessageBox(verses[nIndex].text, verses[nIndex].reference);
+}
+
+void CAddFromFileDlg::OnDblClkSourceList() { ViewSelected(m_listSource, m_sourceVerses); }
+
+void CAddFromFileDlg::OnDblClkAddList() { ViewSelected(m_listAdd, m_versesToAdd); }
+
+// ---- the search ----
+
+void CAddFromFileDlg::FindVerses(const VerseArray& verses, const CString& strCriteria, VerseArray& matches)
+{
+    CString strText;
+    for (int i = 0; i < verses.GetSize(); ++i) {
+        strText = verses[i].text;
+        strText.MakeLower();
+        if (strText.Find(strCriteria) != -1)
+            matches.Add(verses[i]);
+    }
+}
+
+void CAddFromFileDlg::OnSearch()
+{
+    UpdateData(TRUE);
+    if (m_strSearch.IsEmpty()) {
+        MessageBox("You must enter some search criteria.");
+        m_editSearch.SetFocus();
+        return;
+    }
+    if (m_sourceVerses.GetSize() == 0) {
+        MessageBox("No verses to search. You must open a verse file first.");
+        m_editSearch.SetFocus();
+        return;
+    }
+
+    CSearchResultsDlg dlg;
+    m_strSearch.MakeLower();
+    // A character that no verse file can hold stands as "?" in the criteria; they match nothing.
+    if (IsEditTextInCodePage(m_editSearch))
+        FindVerses(m_sourceVerses, m_strSearch, dlg.m_matches);
+    if (dlg.m_matches.GetSize() == 0) {
+        MessageBox("No matches found.");
+        return;
+    }
+    dlg.DoModal();
+
+    for (int i = 0; i < dlg.m_chosen.GetSize(); ++i) {
+        m_versesToAdd.Add(dlg.m_chosen[i]);
+        m_listAdd.AddString(dlg.m_chosen[i].reference);
+    }
+    // Picks count as "<" does: CANCEL asks before they are dropped.
+    if (dlg.m_chosen.GetSize() > 0)
+        m_bChanged = TRUE;
+    dlg.m_matches.RemoveAll();
+    UpdateVerseCounts();
+}
+
+// ---- closing ----
+
+void CAddFromFileDlg::OnOK()
+{
+    if (m_versesToAdd.GetSize() == 0) {
+        m_bChanged = FALSE;
+        OnCancel();
+        return;
+    }
+    m_sourceVerses.RemoveAll();
+    CToolTipDialog::OnOK();
+}
+
+void CAddFromFileDlg::OnCancel()
+{
+    if (m_bChanged) {
+        const int nAnswer = MessageBox("Add verses?", "Question", MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (nAnswer == IDYES) {
+            OnOK();
+            return;
+        }
+        if (nAnswer == IDCANCEL)
+            return;
+    }
+    m_sourceVerses.RemoveAll();
+    m_versesToAdd.RemoveAll();
+    CToolTipDialog::OnCancel();
+}
+
+void CAddFromFileDlg::OnCloseCommand() { OnCancel(); }

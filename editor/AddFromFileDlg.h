@@ -1,0 +1,71 @@
+// "Add From File": verses taken out of another verse file, the source, into a list of verses to
+// add to the file in the editor. "<" copies the selected source verses, "<<" merges them into one
+// verse under a new description, SEARCH picks them by their text. The source is only read.
+//
+// Both lists keep the "\n" line breaks of the verse file; the editor turns them into "\r\n"
+// when it takes the verses over.
+#pragma once
+
+#include <vector>
+
+#include "core/verse.h"
+#include "core/versefilehelper.h"
+#include "platform/bitmapbutton.h"
+#include "res/resource.h"
+#include "ui/ToolTipDialog.h"
+
+class CAddFromFileDlg : public CToolTipDialog, public CVerseFileHelper {
+public:
+    explicit CAddFromFileDlg(CWnd* pParent = nullptr);
+
+    enum { IDD = IDD_ADD_FROM_FILE };
+
+    void OnFileOpen();
+    void OnAddSelected();
+    void OnAddGrouped();
+    void OnDelete();
+    void OnSearch();
+    void OnDblClkSourceList();
+    void OnDblClkAddList();
+    void OnCloseCommand();
+
+    void UpdateVerseCounts();
+
+    // Appends to `matches` every verse whose text holds `strCriteria`, which is in lower case,
+    // in the order of `verses`; letter case in the texts does not count.
+    static void FindVerses(const VerseArray& verses, const CString& strCriteria, VerseArray& matches);
+
+    VerseArray m_sourceVerses;
+    VerseArray m_versesToAdd;  // read by the editor after IDOK
+    VerseIndexArray m_indexEntries;
+    BOOL m_bChanged;  // verses were put into m_versesToAdd: CANCEL asks first
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+    CListBox m_listSource;
+    CListBox m_listAdd;
+    CString m_strFileName;
+    CEdit m_editDescription;
+    CString m_strDescription;
+    CBitmapButton m_btnDelete;
+    CBitmapButton m_btnSearch;
+    CBitmapButton m_btnClose;
+    CBitmapButton m_btnCancel;
+    CEdit m_editSearch;
+    CString m_strSearch;
+    CStatic m_staticListLabel;
+    CStatic m_staticAddListLabel;
+
+private:
+    // The indexes of the list's selected entries, in ascending order. FALSE, after the "mem"
+    // box, when there is no memory for them.
+    BOOL GetSelectedIndexes(const CListBox& list, std::vector<int>& indexes);
+    // Shows each selected verse in a box of its own, its reference as the caption.
+    void ViewSelected(const CListBox& list, const VerseArray& verses);
+
+    DECLARE_MESSAGE_MAP()
+};
