@@ -115,6 +115,11 @@ public:
 
     int MessageBox(LPCSTR text, LPCSTR caption = nullptr, UINT type = MB_OK);
 
+    // The owner of a dialog or box made with `parent`: the parent itself, or without one the
+    // program's active window, the innermost dialog running modally (the main window when no
+    // other is up). Null before any window runs.
+    static CWnd* GetSafeOwner(CWnd* parent = nullptr);
+
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse, void (*callback)(HWND, UINT, UINT_PTR, DWORD));
     BOOL KillTimer(UINT_PTR id);
 

@@ -235,7 +235,8 @@ BOOL AfxEnableControlContainer() { return TRUE; }
 
 int AfxMessageBox(LPCSTR text, UINT type)
 {
-    HWND owner = g_app && g_app->m_pMainWnd ? g_app->m_pMainWnd->m_hWnd : nullptr;
+    CWnd* ownerWnd = CWnd::GetSafeOwner();
+    HWND owner = ownerWnd ? ownerWnd->m_hWnd : nullptr;
     return Services().MessageBox(owner, text ? text : "", AfxGetAppName(), type);
 }
 

@@ -314,6 +314,19 @@ std::vector<HWND> platform::ModalWindows()
     return windows;
 }
 
+CWnd* CWnd::GetSafeOwner(CWnd* parent)
+{
+    if (parent)
+        return parent;
+    const auto& stack = ModalStack();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        if (!(*it)->ended && IsLive((*it)->dialog->m_hWnd))
+            return (*it)->dialog;
+    }
+    CWnd* main = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr;
+    return main && IsLive(main->m_hWnd) ? main : nullptr;
+}
+
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 END_MESSAGE_MAP()
 
@@ -333,11 +346,8 @@ INT_PTR CDialog::DoModal()
     // Windows are closing around it, or the session has ended: it never opens.
     if (!platform::ModalLoop::MayRun())
         return IDCANCEL;
-    // A dialog without a parent is owned by the application's main window.
-    CWnd* ownerWnd = m_pParentWnd;
-    if (!ownerWnd && AfxGetApp() && AfxGetApp()->m_pMainWnd != this)
-        ownerWnd = AfxGetApp()->m_pMainWnd;
-    HWND owner = ownerWnd && IsLive(ownerWnd->m_hWnd) ? ownerWnd->m_hWnd : nullptr;
+    CWnd* ownerWnd = GetSafeOwner(m_pParentWnd);
+    HWND owner = ownerWnd && ownerWnd != this && IsLive(ownerWnd->m_hWnd) ? ownerWnd->m_hWnd : nullptr;
 
     HWND h = platform::CreateDialogWindow(*tmpl, owner);
     Attach(h);

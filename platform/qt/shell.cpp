@@ -170,8 +170,7 @@ INT_PTR CFileDialog::DoModal()
         request.filters.emplace_back(CString(f.substr(pos, bar1 - pos)), CString(f.substr(bar1 + 1, end - bar1 - 1)));
         pos = end + 1;
     }
-    // No parent given: owned by the main window, as every dialog is.
-    CWnd* owner = m_pParentWnd ? m_pParentWnd : (AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr);
+    CWnd* owner = CWnd::GetSafeOwner(m_pParentWnd);
     const std::optional<CString> chosen = Services().FileDialog(owner ? owner->m_hWnd : nullptr, request);
     if (!chosen)
         return IDCANCEL;

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+#include "platform/filedialog.h"
 #include "platform/qt/handles.h"
 #include "platform/shell.h"
 #include "tests/platform/probe.h"
@@ -142,6 +143,53 @@ TEST_F(ModalTest, NestedDialogIsOwnedByTheMainWindowThatKeepsItsTimer)
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(outer.ticks, std::vector<UINT_PTR>(3, 1));
     EXPECT_EQ(desktop.dialogsOpened, (std::vector<CString>{kProbeCaption, kInnerCaption}));
+    app.m_pMainWnd = nullptr;
+}
+
+// Without a parent, a dialog, a box and a file dialog belong to the innermost dialog that runs,
+// the active window, and not to the main window under it.
+TEST_F(ModalTest, WithoutAParentTheInnermostRunningDialogOwns)
+{
+    CProbeDlg mainWnd, middle;
+    app.m_pMainWnd = &mainWnd;
+    bool middleEnabledAfter = false, mainEnabledAfterInner = true;
+    mainWnd.onPush = [&] { EXPECT_EQ(middle.DoModal(), IDOK); };
+    middle.onPush = [&] {
+        CInnerDlg inner;
+        EXPECT_EQ(inner.DoModal(), IDCANCEL);
+        middleEnabledAfter = middle.IsWindowEnabled();
+        mainEnabledAfterInner = mainWnd.IsWindowEnabled();
+    };
+    desktop.OnDialog(kProbeCaption, [&](HWND h) {  // the main window
+        desktop.ExpectBox("main");
+        AfxMessageBox("main");
+        EXPECT_EQ(desktop.boxes.back().owner, h) << "with no other dialog up, the main window owns";
+        driver::Click(h, IDC_PUSH);
+        EXPECT_TRUE(mainWnd.IsWindowEnabled());
+        mainWnd.EndDialog(IDOK);
+    });
+    desktop.OnDialog(kProbeCaption, [&](HWND h) {  // the middle one
+        EXPECT_EQ(GetWindow(h, GW_OWNER), mainWnd.m_hWnd);
+        EXPECT_FALSE(mainWnd.IsWindowEnabled());
+        driver::Click(h, IDC_PUSH);
+        EXPECT_TRUE(middleEnabledAfter) << "enabled again when the inner dialog ends";
+        EXPECT_FALSE(mainEnabledAfterInner) << "the main window stays disabled under the middle dialog";
+        middle.EndDialog(IDOK);
+    });
+    desktop.OnDialog(kInnerCaption, [&](HWND inner) {
+        EXPECT_EQ(GetWindow(inner, GW_OWNER), middle.m_hWnd);
+        EXPECT_FALSE(middle.IsWindowEnabled());
+        EXPECT_FALSE(mainWnd.IsWindowEnabled());
+        desktop.ExpectBox("inner");
+        AfxMessageBox("inner");
+        EXPECT_EQ(desktop.boxes.back().owner, inner);
+        desktop.ExpectFileDialog(std::nullopt);
+        CFileDialog files(TRUE, ".tum", nullptr, 0, "Tumo Verse Files (*.tum)|*.tum||");
+        files.DoModal();
+        EXPECT_EQ(desktop.fileDialogOwners.back(), inner);
+        SendMessage(inner, WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED), 0);
+    });
+    EXPECT_EQ(mainWnd.DoModal(), IDOK);
     app.m_pMainWnd = nullptr;
 }
 

@@ -41,9 +41,9 @@ void TestDesktop::VerifyAllUsed()
     m_dialogActions.clear();
 }
 
-int TestDesktop::MessageBox(HWND, const CString& text, const CString& caption, UINT type)
+int TestDesktop::MessageBox(HWND owner, const CString& text, const CString& caption, UINT type)
 {
-    boxes.push_back({text, caption, type});
+    boxes.push_back({text, caption, type, owner});
     if (m_boxes.empty()) {
         ADD_FAILURE() << "unexpected message box \"" << text.c_str() << "\" captioned \"" << caption.c_str() << "\"";
         return (type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDCANCEL;
@@ -57,9 +57,10 @@ int TestDesktop::MessageBox(HWND, const CString& text, const CString& caption, U
     return expected.answer;
 }
 
-std::optional<CString> TestDesktop::FileDialog(HWND, const FileDialogRequest& request)
+std::optional<CString> TestDesktop::FileDialog(HWND owner, const FileDialogRequest& request)
 {
     fileDialogs.push_back(request);
+    fileDialogOwners.push_back(owner);
     if (m_fileAnswers.empty()) {
         ADD_FAILURE() << "unexpected file dialog";
         return std::nullopt;

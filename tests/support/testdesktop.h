@@ -24,6 +24,7 @@ public:
         CString text;
         CString caption;
         UINT type;
+        HWND owner;
     };
     // The next message box must show `text` (and `caption` when given); it is answered `answer`.
     void ExpectBox(const CString& text, int answer = IDOK, std::optional<CString> caption = std::nullopt);
@@ -42,6 +43,7 @@ public:
 
     std::vector<Box> boxes;
     std::vector<FileDialogRequest> fileDialogs;
+    std::vector<HWND> fileDialogOwners;
     std::vector<std::vector<MenuItem>> menus;
     std::vector<CString> openedDocuments;
     std::vector<CString> dialogsOpened;  // captions, in order
