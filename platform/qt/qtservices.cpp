@@ -43,6 +43,10 @@ class VerseFileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
+    // Whether Save As asks before it replaces a file; asked here, as the toolkit's own question
+    // would block every window of the program.
+    bool confirmReplace = true;
+
     // The full path chosen.
     QString Chosen() const { return m_chosen.isEmpty() && !selectedFiles().isEmpty() ? selectedFiles().first() : m_chosen; }
 
@@ -53,7 +57,7 @@ protected:
         const QString typed = edit ? edit->text() : QString();
         if (!typed.contains(QLatin1Char('"'))) {
             if (!selectedFiles().isEmpty() && !QFileInfo(selectedFiles().first()).isDir() &&
-                !Representable(selectedFiles().first()))
+                (!Representable(selectedFiles().first()) || !MayReplace(selectedFiles().first())))
                 return;
             QFileDialog::accept();
             return;
@@ -66,17 +70,20 @@ protected:
         }
         if (QFileInfo(path).suffix().isEmpty() && !defaultSuffix().isEmpty())
             path += QLatin1Char('.') + defaultSuffix();
-        if (!Representable(path))
-            return;
-        if (acceptMode() == AcceptSave && !testOption(DontConfirmOverwrite) && QFileInfo::exists(path) &&
-            Ask(QMessageBox::Warning, tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
-                QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        if (!Representable(path) || !MayReplace(path))
             return;
         m_chosen = path;
         QDialog::accept();
     }
 
 private:
+    bool MayReplace(const QString& path)
+    {
+        return acceptMode() != AcceptSave || !confirmReplace || !QFileInfo::exists(path) ||
+               Ask(QMessageBox::Warning, tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
+                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    }
+
     bool Representable(const QString& path)
     {
         const std::string utf8 = path.toStdString();
@@ -95,6 +102,7 @@ private:
     {
         QMessageBox box(icon, QString::fromUtf8(AfxGetAppName()), text, buttons, this);
         box.setTextFormat(Qt::PlainText);
+        box.setWindowModality(Qt::WindowModal);  // exec() would block every window
         platform::ModalLoop modal([&box] { box.done(QMessageBox::Cancel); });
         return platform::ModalLoop::MayRun() ? box.exec() : QMessageBox::Cancel;
     }
@@ -182,7 +190,8 @@ std::optional<CString> QtDesktopServices::FileDialog(HWND owner, const FileDialo
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     // An Open dialog takes a name that does not exist; opening it then fails with a message.
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & OFN_OVERWRITEPROMPT));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.confirmReplace = (request.flags & OFN_OVERWRITEPROMPT) != 0;
     dialog.setWindowTitle(request.open ? QStringLiteral("Open") : QStringLiteral("Save As"));
     QStringList filters;
     for (const auto& [description, patterns] : request.filters) {
@@ -199,8 +208,18 @@ std::optional<CString> QtDesktopServices::FileDialog(HWND owner, const FileDialo
         dialog.selectFile(QString::fromStdString(NativePath(request.fileName.str())));
     if (!platform::ModalLoop::MayRun())
         return std::nullopt;
-    platform::ModalLoop modal([&dialog] { dialog.reject(); });
-    if (dialog.exec() != QDialog::Accepted || modal.Forced() || dialog.Chosen().isEmpty())
+    // Modal to its owner only, as a message box is: exec() would block every window.
+    dialog.setEnabled(true);
+    dialog.setWindowModality(dialog.parentWidget() ? Qt::WindowModal : Qt::NonModal);
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    platform::ModalLoop modal([&] {
+        dialog.reject();
+        loop.quit();
+    });
+    dialog.show();
+    loop.exec();
+    if (dialog.result() != QDialog::Accepted || modal.Forced() || dialog.Chosen().isEmpty())
         return std::nullopt;
     return FromQt(dialog.Chosen());
 }

@@ -329,6 +329,47 @@ TEST_F(QtServicesTest, FileDialogRefusesANameTheCodePageCannotHold)
     }
 }
 
+// While a file dialog is up only its owner waits for it: another window of the program, as the
+// tray icon's or a tick's pop-up, still takes the mouse; so too under the dialog's own question.
+TEST_F(QtServicesTest, AFileDialogBlocksOnlyItsOwner)
+{
+    std::ofstream(env.dir / "old.tum") << "old";
+    CProbeDlg owner;
+    QPushButton other(QStringLiteral("Elsewhere"));
+    int otherClicks = 0;
+    QObject::connect(&other, &QPushButton::clicked, [&] { ++otherClicks; });
+    other.show();
+    // A click through the window system, which holds it back from a window a modal one blocks.
+    const auto click = [](QWidget* w) {
+        QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          w->mapTo(w->window(), w->rect().center()));
+    };
+    std::optional<CString> result;
+    bool asked = false;
+    QTimer::singleShot(0, qApp, [&] {
+        WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+            click(&other);
+            click(driver::Widget(owner.m_hWnd, IDC_PUSH));
+            WhenShown<QMessageBox>([&](QMessageBox* box) {
+                asked = true;
+                click(&other);
+                box->button(SB::No)->click();
+            });
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(QString::fromStdString((env.dir / "old.tum").string()));
+            dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Save)->click();
+            dialog->reject();
+        });
+        result = qt.FileDialog(owner.m_hWnd, FileDialogRequest{false, "tum", "", OFN_OVERWRITEPROMPT, {}});
+        owner.EndDialog(IDOK);
+    });
+    owner.DoModal();
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(otherClicks, 2) << "the other window takes the clicks";
+    EXPECT_EQ(owner.events, std::vector<std::string>{}) << "the owner waits";
+}
+
 // ---- timers ----
 
 TEST_F(QtServicesTest, TimerTicksUntilKilledAlsoUnderANestedDialog)
