@@ -176,6 +176,24 @@ int MenuIdOf(const MenuItem& item, std::size_t index)
     return (item.flags & MF_SEPARATOR) ? kSeparatorIds + static_cast<int>(index) : static_cast<int>(item.id);
 }
 
+// A menu text's access key "&x" (and "&&" for "&") in dbusmenu's way: "_x", and "__" for "_".
+QString LabelOf(const QString& text)
+{
+    QString label;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('_'))
+            label += QStringLiteral("__");
+        else if (c == QLatin1Char('&') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&'))
+            label += text.at(++i);
+        else if (c == QLatin1Char('&'))
+            label += QLatin1Char('_');
+        else
+            label += c;
+    }
+    return label;
+}
+
 QVariantMap PropertiesOf(const MenuItem& item)
 {
     QVariantMap p;
@@ -183,12 +201,7 @@ QVariantMap PropertiesOf(const MenuItem& item)
         p.insert(QStringLiteral("type"), QStringLiteral("separator"));
         return p;
     }
-    // A single underscore marks an access key in dbusmenu labels.
-    QString label = platform::ToQt(item.text);
-    label.replace(QLatin1Char('_'), QStringLiteral("__"));
-    label.replace(QLatin1Char('&'), QLatin1Char('_'));
-    label.replace(QStringLiteral("__"), QStringLiteral("_"));
-    p.insert(QStringLiteral("label"), label);
+    p.insert(QStringLiteral("label"), LabelOf(platform::ToQt(item.text)));
     p.insert(QStringLiteral("enabled"), !(item.flags & (MF_GRAYED | MF_DISABLED)));
     if (item.flags & MF_CHECKED) {
         p.insert(QStringLiteral("toggle-type"), QStringLiteral("checkmark"));
@@ -205,6 +218,20 @@ QDBusMessage Reply(const QDBusMessage& call, const QVariantList& args = {})
 }
 
 QVariant Variant(const QVariant& v) { return QVariant::fromValue(QDBusVariant(v)); }
+
+// Answers Get and GetAll of org.freedesktop.DBus.Properties from the object's properties.
+bool AnswerProperties(const QDBusMessage& message, const QDBusConnection& connection, const QVariantMap& all)
+{
+    const QVariantList args = message.arguments();
+    if (message.member() == QLatin1String("GetAll"))
+        return connection.send(Reply(message, {all}));
+    if (message.member() != QLatin1String("Get") || args.size() != 2)
+        return false;
+    const QString name = args.at(1).toString();
+    if (!all.contains(name))
+        return connection.send(message.createErrorReply(QDBusError::UnknownProperty, name));
+    return connection.send(Reply(message, {Variant(all.value(name))}));
+}
 
 } // namespace
 
@@ -245,18 +272,8 @@ public:
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
         const QString member = message.member();
-        if (message.interface() == kPropertiesInterface) {
-            const QVariantMap all = Properties();
-            if (member == QLatin1String("GetAll"))
-                return connection.send(Reply(message, {all}));
-            if (member == QLatin1String("Get") && message.arguments().size() == 2) {
-                const QString name = message.arguments().at(1).toString();
-                if (!all.contains(name))
-                    return connection.send(message.createErrorReply(QDBusError::UnknownProperty, name));
-                return connection.send(Reply(message, {Variant(all.value(name))}));
-            }
-            return false;
-        }
+        if (message.interface() == kPropertiesInterface)
+            return AnswerProperties(message, connection, Properties());
         if (message.interface() != kItemInterface && !message.interface().isEmpty())
             return false;
         const std::function<void()>* handler = nullptr;
@@ -337,17 +354,11 @@ public:
         const QString member = message.member();
         const QVariantList args = message.arguments();
         if (message.interface() == kPropertiesInterface) {
-            const QVariantMap all{
-                {QStringLiteral("Version"), 3u},
-                {QStringLiteral("TextDirection"), QStringLiteral("ltr")},
-                {QStringLiteral("Status"), QStringLiteral("normal")},
-                {QStringLiteral("IconThemePath"), QStringList()},
-            };
-            if (member == QLatin1String("GetAll"))
-                return connection.send(Reply(message, {all}));
-            if (member == QLatin1String("Get") && args.size() == 2)
-                return connection.send(Reply(message, {Variant(all.value(args.at(1).toString()))}));
-            return false;
+            return AnswerProperties(message, connection,
+                                    {{QStringLiteral("Version"), 3u},
+                                     {QStringLiteral("TextDirection"), QStringLiteral("ltr")},
+                                     {QStringLiteral("Status"), QStringLiteral("normal")},
+                                     {QStringLiteral("IconThemePath"), QStringList()}});
         }
         if (member == QLatin1String("GetLayout") && args.size() == 3) {
             const int parent = args.at(0).toInt();

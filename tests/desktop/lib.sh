@@ -195,6 +195,15 @@ EOF
 # ini_value FILE KEY: the value of KEY in FILE (section "Tumo" is the only one tumo writes).
 ini_value() { sed -n "s/^$2=//p" "$1" | tr -d '\r' | head -n 1; }
 
+# expect_saved DIR LASTVERSE WHAT: DIR/tumo.ini names DIR/verses.tum and holds LASTVERSE.
+expect_saved() {
+    local name last
+    name=$(ini_value "$1/tumo.ini" FileName)
+    last=$(ini_value "$1/tumo.ini" LastVerse)
+    [ "$name" = "$1/verses.tum" ] || fail "$3: FileName is '$name', expected '$1/verses.tum'"
+    [ "$last" = "$2" ] || fail "$3: LastVerse is '$last', expected $2"
+}
+
 # A directory for tumo to work in, empty to begin with.
 work_dir() {
     local d="$DESK_TMP/work"

@@ -85,9 +85,6 @@ question=$(wait_window 10 "Question") || exit 1
 send_key "$question" Return
 wait_tumo_exit 10
 [ "$TUMO_RC" -eq 0 ] || fail "Quit Tumo answered Yes: tumo exited with $TUMO_RC, expected 0"
-[ "$(ini_value "$dir/tumo.ini" FileName)" = "$dir/verses.tum" ] ||
-    fail "FileName after Quit is '$(ini_value "$dir/tumo.ini" FileName)', expected '$dir/verses.tum'"
-[ "$(ini_value "$dir/tumo.ini" LastVerse)" = "1" ] ||
-    fail "LastVerse after one verse shown is '$(ini_value "$dir/tumo.ini" LastVerse)', expected 1"
+expect_saved "$dir" 1 "after one verse shown and Quit"
 wait_until 10 "the item to leave the watcher" sni_unregistered
 note "Quit Tumo answered Yes: exit 0, FileName kept, LastVerse=1, item gone"

@@ -2,8 +2,8 @@
 # A StatusNotifierItem host that comes after tumo, as a panel does at login: the item is in the
 # watcher's RegisteredStatusNotifierItems within 5 seconds of the watcher appearing, Hide then
 # hides the main window (there is a tray now), the exported menu has the entries of the stopped
-# display, the item registers again when the panel restarts, and its activation brings the
-# window back.
+# display, the item registers again when the panel restarts, its activation brings the window
+# back, and a host's ContextMenu call (for hosts that show no exported menu) opens tumo's own.
 # Usage: snilate.sh TUMO
 source "$(dirname "$0")/lib.sh"
 TUMO=${1:?usage: snilate.sh TUMO}
@@ -40,6 +40,18 @@ item=$(sni_items | head -n 1)
 busctl --user call "${item%%/*}" "/${item#*/}" org.kde.StatusNotifierItem Activate ii 0 0 ||
     fail "Activate failed"
 main=$(wait_window 10 "$MAIN") || exit 1
+
+# A host that shows no exported menu asks the item for one: tumo opens its own menu.
+busctl --user call "${item%%/*}" "/${item#*/}" org.kde.StatusNotifierItem ContextMenu ii 100 100 ||
+    fail "ContextMenu failed"
+menu_window() { untitled_windows | head -n 1; }
+menu_open() { [ -n "$(menu_window)" ]; }
+menu_closed() { [ -z "$(menu_window)" ]; }
+wait_until 10 "tumo's own menu after ContextMenu" menu_open
+xdotool key Escape
+wait_until 10 "tumo's own menu to close" menu_closed
+note "ContextMenu opened tumo's own menu"
+
 send_key "$main" Escape
 wait_tumo_exit 10
 [ "$TUMO_RC" -eq 0 ] || fail "tumo exited with $TUMO_RC, expected 0"

@@ -39,10 +39,7 @@ wait_until 10 "the question \"Question\"" wl_shown "Question"
 a11y_press Yes
 wait_tumo_exit 10
 [ "$TUMO_RC" -eq 0 ] || fail "Quit answered Yes: tumo exited with $TUMO_RC, expected 0"
-[ "$(ini_value "$dir/tumo.ini" FileName)" = "$dir/verses.tum" ] ||
-    fail "FileName after Quit is '$(ini_value "$dir/tumo.ini" FileName)', expected '$dir/verses.tum'"
-[ "$(ini_value "$dir/tumo.ini" LastVerse)" = "1" ] ||
-    fail "LastVerse after one verse shown is '$(ini_value "$dir/tumo.ini" LastVerse)', expected 1"
+expect_saved "$dir" 1 "after one verse shown and Quit"
 note "Quit answered Yes: exit 0, FileName kept, LastVerse=1"
 
 # Started again, it runs at once; what SIGTERM writes is seen in a file that lost the counter.
@@ -52,6 +49,5 @@ printf '[Tumo]\r\nFileName=%s\r\n' "$dir/verses.tum" >"$dir/tumo.ini"
 kill -TERM "$TUMO_PID"
 wait_tumo_exit 10
 [ "$TUMO_RC" -eq 0 ] || fail "SIGTERM: tumo exited with $TUMO_RC, expected 0"
-[ "$(ini_value "$dir/tumo.ini" LastVerse)" = "1" ] ||
-    fail "LastVerse after SIGTERM is '$(ini_value "$dir/tumo.ini" LastVerse)', expected 1"
+expect_saved "$dir" 1 "after SIGTERM"
 note "SIGTERM: exit 0, LastVerse=1 written"
