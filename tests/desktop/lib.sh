@@ -171,12 +171,12 @@ wait_tumo_exit() {
     TUMO_RC=$?
 }
 
-# make_verse_file PATH MINUTES: a verse file of three verses in file order, the first one of
-# several lines, with MINUTES as its interval.
+# make_verse_file PATH MINUTES [on-top]: a verse file of three verses in file order, the first one
+# of several lines, with MINUTES as its interval; its window stays on top when asked.
 make_verse_file() {
-    python3 - "$1" "$2" <<'EOF'
+    python3 - "$1" "$2" "${3:-}" <<'EOF'
 import struct, sys
-path, minutes = sys.argv[1], sys.argv[2]
+path, minutes, on_top = sys.argv[1], sys.argv[2], sys.argv[3] == "on-top"
 verses = [
     (b"Ecclesiastes 3:1", b"To every thing there is a season,\nand a time to every purpose\nunder the heaven."),
     (b"Psalm 46:10", b"Be still, and know that I am God."),
@@ -186,7 +186,7 @@ index, data = b"", b""
 for ref, text in verses:
     index += struct.pack("<III", len(ref), len(text), len(data))
     data += ref + text
-trailer = b"\x00" + minutes.encode().ljust(5, b"\x00")[:5] + b"\x00"
+trailer = b"\x00" + minutes.encode().ljust(5, b"\x00")[:5] + (b"\x01" if on_top else b"\x00")
 with open(path, "wb") as f:
     f.write(struct.pack("<II", 777, len(verses)) + index + data + trailer)
 EOF

@@ -6,7 +6,8 @@
 # - a timed pop-up that comes while another program's window is active shows above it without
 #   taking the keyboard (the letters typed next reach the other program) and without raising
 #   the main window over it;
-# - Quit Tumo answered Yes ends tumo while a pop-up is up.
+#   so does a tick's message box;
+# - Quit Tumo answered Yes ends tumo while a tick's message box is up.
 # Usage: windows.sh TUMO
 source "$(dirname "$0")/lib.sh"
 TUMO=${1:?usage: windows.sh TUMO}
@@ -18,7 +19,8 @@ start_wm
 start_tray
 
 dir=$(work_dir)
-make_verse_file "$dir/verses.tum" 1
+# On top, as tumo-verses makes files by default.
+make_verse_file "$dir/verses.tum" 1 on-top
 printf '[Tumo]\nFileName=%s\nLastVerse=0\n' "$dir/verses.tum" >"$dir/tumo.ini"
 start_tumo "$TUMO" "$dir"
 main=$(wait_window 20 "$MAIN")
@@ -97,10 +99,25 @@ position() { local i=0 id; for id in $stacking; do [ "$((id))" = "$1" ] && echo 
 [ "$(position "$main")" -lt "$(position "$other")" ] || fail "the pop-up raised the main window over the other program"
 note "the timed pop-up showed above the other program, which kept the keyboard and its letters"
 
-# ---- Quit Tumo answered Yes ends tumo while the pop-up is up ----
+# ---- so does a tick's message box ----
+# The user clicks into the pop-up and closes it; the next tick finds the file gone.
+xdotool mousemove --window "$popup" 20 20 click 1
+send_key "$popup" Escape
+wait_window_gone 10 "$POPUP"
+mv "$dir/verses.tum" "$dir/verses.away"
+xdotool windowactivate --sync "$other"
+wait_until 10 "the other program to be active again" test "$(xdotool getactivewindow)" = "$other"
+box_up() { [ -n "$(find_window "tumo" | grep -vx "$icon")" ]; }
+wait_until 75 "the tick's message box" box_up
+sleep 1
+[ "$(xdotool getactivewindow)" = "$other" ] ||
+    fail "the tick's message box took the keyboard: the active window is $(xdotool getactivewindow), not $other"
+note "the tick's message box left the keyboard with the other program"
+
+# ---- Quit Tumo answered Yes ends tumo while the box is up ----
 choose 5 "Quit Tumo"
 question=$(wait_window 10 "Question")
 send_key "$question" Return
 wait_tumo_exit 10
-[ "$TUMO_RC" -eq 0 ] || fail "Quit Tumo with a pop-up up: tumo exited with $TUMO_RC, expected 0"
-note "Quit Tumo answered Yes with a pop-up up: exit 0"
+[ "$TUMO_RC" -eq 0 ] || fail "Quit Tumo with a message box up: tumo exited with $TUMO_RC, expected 0"
+note "Quit Tumo answered Yes with a message box up: exit 0"
