@@ -303,6 +303,19 @@ sni_menu() {
         sed -e 's/^"label" s "\(.*\)"$/\1/' -e 's/^"type" s "separator"$/-/' | paste -sd '|'
 }
 
+# settled_shot WINDOW FILE: a picture of WINDOW once two taken in a row are the same, so that
+# nothing is caught half painted.
+settled_shot() {
+    local previous="$2.previous" deadline=$((SECONDS + 10))
+    import -window "$1" "$previous" 2>/dev/null
+    while sleep 0.2; do
+        import -window "$1" "$2" 2>/dev/null
+        [ -z "$(changed_box "$previous" "$2")" ] && return 0
+        [ "$SECONDS" -ge "$deadline" ] && fail "the window $1 kept changing for 10s"
+        mv "$2" "$previous"
+    done
+}
+
 # changed_box BEFORE AFTER: the box "X Y W H" of the pixels that differ between two pictures of
 # the same size; nothing when none do.
 changed_box() {

@@ -18,7 +18,7 @@ start_session_bus
 start_sni_panel
 
 panel=$(panel_window)
-import -window "$panel" "$DESK_TMP/panel-empty.png"
+settled_shot "$panel" "$DESK_TMP/panel-empty.png"
 
 dir=$(work_dir)
 # A long interval: only the menu shows verses here.
@@ -32,7 +32,7 @@ note "item registered: $(sni_items)"
 # The icon: what changed in the panel once the item came.
 icon_box=""
 icon_painted() {
-    import -window "$panel" "$DESK_TMP/panel-icon.png" 2>/dev/null || return 1
+    settled_shot "$panel" "$DESK_TMP/panel-icon.png"
     icon_box=$(changed_box "$DESK_TMP/panel-empty.png" "$DESK_TMP/panel-icon.png")
     [ -n "$icon_box" ]
 }
