@@ -485,6 +485,73 @@ VerseSave ReplaceVerseFile(const CString& strPath, VerseArray& verses, const Dis
     return ReplaceVerseFileNative(NativePath(strPath.str()), verses, options);
 }
 
+namespace {
+
+bool PutAll(int fd, const std::string& bytes)
+{
+    for (size_t nDone = 0; nDone < bytes.size();) {
+        const ssize_t n = pwrite(fd, bytes.data() + nDone, bytes.size() - nDone, static_cast<off_t>(nDone));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        nDone += static_cast<size_t>(n);
+    }
+    return ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
+}
+
+bool GetAll(int fd, std::string& bytes)
+{
+    bytes.clear();
+    char buffer[1 << 16];
+    for (off_t at = 0;;) {
+        const ssize_t n = pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        bytes.append(buffer, static_cast<size_t>(n));
+        at += n;
+    }
+}
+
+// The file is written where it stands, for a folder that takes no temporary file. The new
+// content is made in memory and room for it claimed before the first byte is written; what was
+// written is read back, and a write that fails puts the old content back.
+VerseSave WriteInPlace(const std::string& strTarget, VerseArray& verses, const DisplayOptions& options)
+{
+    std::string strNew;
+    char* pBuffer = nullptr;
+    size_t nSize = 0;
+    FILE* pMemory = open_memstream(&pBuffer, &nSize);
+    if (!pMemory)
+        return VerseSave::Failed;
+    bool bOk = WriteVerseFile(pMemory, verses, options);
+    bOk = std::fclose(pMemory) == 0 && bOk;
+    if (bOk)
+        strNew.assign(pBuffer, nSize);
+    std::free(pBuffer);
+    if (!bOk)
+        return VerseSave::Failed;
+
+    const int fd = open(strTarget.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return VerseSave::CannotOpen;
+    std::string strOld, strBack;
+    const int nRoom = GetAll(fd, strOld) ? posix_fallocate(fd, 0, static_cast<off_t>(strNew.size())) : EIO;
+    // A file system that claims no room ahead still takes the write.
+    bOk = (nRoom == 0 || nRoom == EINVAL || nRoom == EOPNOTSUPP) && PutAll(fd, strNew) && GetAll(fd, strBack) &&
+          strBack == strNew;
+    if (!bOk && (nRoom == 0 || nRoom == EINVAL || nRoom == EOPNOTSUPP))
+        static_cast<void>(PutAll(fd, strOld));
+    bOk = close(fd) == 0 && bOk;
+    return bOk ? VerseSave::Saved : VerseSave::Failed;
+}
+
+} // namespace
+
 VerseSave ReplaceVerseFileNative(const std::string& strNativePath, VerseArray& verses,
                                  const DisplayOptions& options)
 {
@@ -495,8 +562,10 @@ VerseSave ReplaceVerseFileNative(const std::string& strNativePath, VerseArray& v
     // Decide up front what "wb" would have refused: an existing target that is no plain file or
     // not writable, or a folder that takes no new file (found when the temporary file is made).
     mode_t mode = 0;
+    bool bExists = false;
     struct stat st;
     if (stat(strTarget.c_str(), &st) == 0) {
+        bExists = true;
         if (!S_ISREG(st.st_mode) || access(strTarget.c_str(), W_OK) != 0)
             return VerseSave::CannotOpen;
         mode = st.st_mode & 07777;
@@ -515,8 +584,12 @@ VerseSave ReplaceVerseFileNative(const std::string& strNativePath, VerseArray& v
     const std::string strName = strTarget.substr(strTarget.rfind('/') + 1);
     std::string strTemp = strFolder + "/." + strName + ".XXXXXX";
     const int fd = mkstemp(strTemp.data());
-    if (fd < 0)
+    if (fd < 0) {
+        // A writable file in a folder that takes no new file can still be saved.
+        if (bExists && (errno == EACCES || errno == EPERM))
+            return WriteInPlace(strTarget, verses, options);
         return VerseSave::CannotOpen;
+    }
     CTempFile temp(strTemp);
 
     FILE* pFile = fchmod(fd, mode) == 0 ? fdopen(fd, "wb") : nullptr;

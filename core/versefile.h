@@ -78,8 +78,10 @@ enum class VerseSave {
 
 // Saves a whole verse file under strPath (Windows-1252, "\" allowed): writes it to a temporary
 // file beside the target, flushes it to disk and renames it over the target, keeping the old
-// file's permissions. CannotOpen when the target is not a writable file or its folder takes no
-// new file. A failure leaves the old file byte for byte as it was.
+// file's permissions. An existing writable file in a folder that takes no new file is written
+// where it stands instead, read back, and its old content put back when that fails. CannotOpen
+// when the target is not a writable file, or is a new file in such a folder. A failure leaves
+// the old file byte for byte as it was.
 VerseSave ReplaceVerseFile(const CString& strPath, VerseArray& verses, const DisplayOptions& options);
 // The same for a path the file system takes as it stands (UTF-8, "/"), as a command line gives it.
 VerseSave ReplaceVerseFileNative(const std::string& strNativePath, VerseArray& verses,

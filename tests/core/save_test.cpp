@@ -1,8 +1,10 @@
 #include <signal.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "tests/core/verse_files.h"
@@ -163,6 +165,97 @@ TEST_F(Save, UnwritableTargetCannotBeOpened)
             EXPECT_EQ(Get(path), before) << c.name;
         else
             EXPECT_FALSE(std::filesystem::exists(path) && !std::filesystem::is_directory(path)) << c.name;
+    }
+}
+
+// Runs `save` in a child process in a folder that takes no new file, as another user than root
+// where the test runs as root (root may write in any folder). Returns its result, or nothing
+// where the child could not become that user.
+std::optional<VerseSave> SaveInLockedFolder(const std::string& folder, const std::string& file,
+                                            const std::function<VerseSave()>& save)
+{
+    chmod(folder.c_str(), 0555);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0) {
+            const uid_t nobody = 65534;
+            if ((access(file.c_str(), F_OK) == 0 && chown(file.c_str(), nobody, nobody) != 0) ||
+                setgid(nobody) != 0 || setuid(nobody) != 0)
+                _exit(77);
+        }
+        _exit(static_cast<int>(save()));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    chmod(folder.c_str(), 0755);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 77)
+        return std::nullopt;
+    return static_cast<VerseSave>(WEXITSTATUS(status));
+}
+
+// A writable file in a folder that takes no temporary file is written where it stands; only
+// there. A write that would not fit leaves the old file as it was.
+TEST_F(Save, WritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
+{
+    chmod(PathOf(".").c_str(), 0755);  // the other user reaches the folder
+    std::filesystem::create_directory(PathOf("locked"));
+    const std::string folder = PathOf("locked");
+    const std::string file = folder + "/verses.tum";
+    VerseArray small;
+    AddExampleVerse(small);
+    VerseArray large;
+    for (int i = 0; i < 200; ++i)
+        large.Add({"reference", CString('x', 1000)});
+    const std::string longOld(5000, 'o');
+    const auto saveAs = [&](VerseArray& verses, rlim_t limit = RLIM_INFINITY) {
+        return SaveInLockedFolder(folder, file, [&] {
+            struct rlimit l{limit, limit};
+            signal(SIGXFSZ, SIG_IGN);
+            if (limit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &l) != 0)
+                return VerseSave::Saved;  // shows as a wrong result
+            return ReplaceVerseFileNative(file, verses, Defaults());
+        });
+    };
+
+    const struct {
+        const char* name;
+        const std::string* old;  // null: no file
+        mode_t mode;
+        VerseArray* verses;
+        rlim_t limit;
+        VerseSave expected;
+        size_t size;  // of the file after, when saved
+    } cases[] = {
+        {"shorter than before", &longOld, 0640, &small, RLIM_INFINITY, VerseSave::Saved, 34},
+        {"longer than before", &kOld, 0600, &large, RLIM_INFINITY, VerseSave::Saved, 8 + 200 * (12 + 9 + 1000) + 7},
+        {"too large to fit", &kOld, 0600, &large, 4096, VerseSave::Failed, 0},
+        {"read-only file", &kOld, 0444, &small, RLIM_INFINITY, VerseSave::CannotOpen, 0},
+        {"no file yet", nullptr, 0, &small, RLIM_INFINITY, VerseSave::CannotOpen, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        if (c.old) {
+            Put("locked/verses.tum", *c.old);
+            chmod(file.c_str(), c.mode);
+        }
+        const std::optional<VerseSave> result = saveAs(*c.verses, c.limit);
+        if (!result)
+            GTEST_SKIP() << "cannot run a save as another user than root here";
+        EXPECT_EQ(*result, c.expected);
+        if (c.expected == VerseSave::Saved) {
+            // Byte for byte what a save where a new file may be made writes.
+            ASSERT_EQ(ReplaceVerseFileNative(PathOf("free.tum"), *c.verses, Defaults()), VerseSave::Saved);
+            EXPECT_EQ(Get(file).size(), c.size);
+            EXPECT_TRUE(Get(file) == Get(PathOf("free.tum")));
+            struct stat st;
+            ASSERT_EQ(stat(file.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, c.mode);
+        } else if (c.old) {
+            EXPECT_TRUE(Get(file) == *c.old) << "the old file as it was";
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
+                  c.old ? 1 : 0);
     }
 }
 
