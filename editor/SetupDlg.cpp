@@ -125,9 +125,11 @@ BOOL CSetupDlg::QuerySaveChanges()
     if (nAnswer == IDNO)
         return TRUE;
 
-    // A verse typed into the empty fields and not yet added is saved with the rest.
+    // A verse typed into the fields with no verse chosen, and not yet added, is saved with the
+    // rest. What the fields merely still show (after verses were taken over) was typed by nobody.
     UpdateData(TRUE);
-    if (m_listVerses.GetCurSel() == LB_ERR && (!m_strReference.IsEmpty() || !m_strText.IsEmpty())) {
+    const BOOL bTyped = m_editReference.GetModify() || m_editText.GetModify();
+    if (m_listVerses.GetCurSel() == LB_ERR && bTyped && (!m_strReference.IsEmpty() || !m_strText.IsEmpty())) {
         if (m_strReference.IsEmpty() || m_strText.IsEmpty()) {
             MessageBox(kFillInBoth);
             m_editReference.SetFocus();

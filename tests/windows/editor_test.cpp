@@ -701,6 +701,28 @@ TEST_F(EditorTest, YesWithOnlyOneFieldTypedShowsAddsMessageAndStops)
     EXPECT_EQ(References(ReadBack(path).verses), std::vector<std::string>{"A"});
 }
 
+TEST_F(EditorTest, YesAfterVersesTakenOverSavesNoCopyOfWhatTheFieldsStillShow)
+{
+    const std::string path = WriteVerses("edit.tum", {{"One", "first"}, {"Two", "second"}});
+    RunEditor([&](HWND h) {
+        Open(h, path);
+        driver::SelectListItem(h, IDC_VERSE_LIST, 1);
+        desktop.OnDialog("Add From File", [&](HWND add) {
+            Open(add, path);
+            driver::SelectListItem(add, IDC_SOURCE_LIST, 0);
+            driver::Click(add, IDC_ADD_SELECTED);
+            driver::Click(add, IDOK);
+        });
+        File(h, "Add From File");
+        EXPECT_EQ(Selected(h), LB_ERR);
+        EXPECT_EQ(driver::Text(h, IDC_VERSE_TEXT), "second");
+        desktop.ExpectBox(kSaveQuestion, IDYES);
+        desktop.ExpectBox(CString(path + "\nsaved successfully."));
+        driver::Click(h, IDC_CLOSE);
+    });
+    EXPECT_EQ(References(ReadBack(path).verses), (std::vector<std::string>{"One", "Two", "One"}));
+}
+
 TEST_F(EditorTest, NewThenYesWithNothingToSaveCloses)
 {
     RunEditor([&](HWND h) {
