@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
 
@@ -153,14 +155,22 @@ int QtDesktopServices::MessageBox(HWND owner, const CString& text, const CString
     NeedsAnswer needsAnswer;
     if (choices.size() > 1 && !(buttons & QMessageBox::Cancel))
         box.installEventFilter(&needsAnswer);
-    // Modal to its owner only, so that the tray icon still answers while a box is up.
-    QWidget* ownerWidget = WidgetOf(owner);
-    box.setWindowModality(ownerWidget ? Qt::WindowModal : Qt::NonModal);
+    // Modal to its owner only, so that the tray icon still answers while a box is up; and modal
+    // by the owner's disabling alone, as a dialog is, for a window manager hands a modal child
+    // the owner's activation (Show Tumo would leave a minimised main window minimised).
+    box.setWindowModality(Qt::NonModal);
+    const QPointer<QWidget> ownerWidget = WidgetOf(owner);
+    const bool ownerWasEnabled = ownerWidget && ownerWidget->isEnabled();
+    if (ownerWidget)
+        ownerWidget->setEnabled(false);
+    box.setEnabled(true);
     // A tick's message leaves the keyboard with the program that has it.
-    if (platform::CameByItself()) {
+    if (platform::CameByItself())
         box.setAttribute(Qt::WA_ShowWithoutActivating);
-        box.setWindowModality(Qt::NonModal);
-    }
+    const auto enableOwner = qScopeGuard([&] {
+        if (ownerWidget)
+            ownerWidget->setEnabled(ownerWasEnabled);
+    });
     // Ended from outside (its window closed, the session ended), it gives the answer of No.
     const int noAnswer = (type & MB_TYPEMASK) == MB_OK ? IDOK : (type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDCANCEL;
     if (!platform::ModalLoop::MayRun())

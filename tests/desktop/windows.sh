@@ -1,6 +1,7 @@
 #!/bin/bash
 # The verse window of the real tumo as the window manager (openbox, trayer's tray) shows it:
-# - brought back from the tray while a pop-up is up, a minimised main window is restored;
+# - brought back from the tray while a pop-up or a message box is up, a minimised main window is
+#   restored;
 # - the pop-up cannot be maximised, comes straight back when minimised (openbox offers that
 #   whatever the window asks), and its frame is centred on the screen;
 # - a timed pop-up that comes while another program's window is active shows above it without
@@ -76,6 +77,21 @@ send_key "$popup" Escape
 wait_window_gone 10 "$POPUP"
 normal "$main" || fail "the main window did not stay restored after the pop-up closed"
 
+# ... and while a message box is up (the verse file gone for a moment).
+box_up() { [ -n "$(find_window "tumo" | grep -vx "$icon")" ]; }
+box_gone() { ! box_up; }
+xdotool windowminimize "$main"
+wait_until 10 "the main window to be minimised again" iconic "$main"
+mv "$dir/verses.tum" "$dir/verses.away"
+choose 3 "Show a Verse Now"
+wait_until 10 "the message box \"Couldn't open\"" box_up
+choose 1 "Show Tumo"
+wait_until 10 "Show Tumo to restore the minimised main window under a message box" normal "$main"
+send_key "$(find_window "tumo" | grep -vx "$icon" | head -n 1)" Return
+wait_until 10 "the message box to close" box_gone
+mv "$dir/verses.away" "$dir/verses.tum"
+note "Show Tumo restored the minimised main window while a message box was up"
+
 # ---- a timed pop-up leaves the keyboard with the program the user types in ----
 xev -name other >"$DESK_TMP/xev.out" 2>&1 &
 DESK_PIDS+=($!)
@@ -107,7 +123,6 @@ wait_window_gone 10 "$POPUP"
 mv "$dir/verses.tum" "$dir/verses.away"
 xdotool windowactivate --sync "$other"
 wait_until 10 "the other program to be active again" test "$(xdotool getactivewindow)" = "$other"
-box_up() { [ -n "$(find_window "tumo" | grep -vx "$icon")" ]; }
 wait_until 75 "the tick's message box" box_up
 sleep 1
 [ "$(xdotool getactivewindow)" = "$other" ] ||
