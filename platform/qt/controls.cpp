@@ -282,10 +282,23 @@ struct StaticHandle : HWND__ {
             return 0;
         CString text = Label() ? FromQt(Label()->text()) : CString();
         const LRESULT r = TextMessage(message, wParam, lParam, text);
-        if (message == WM_SETTEXT && Label() && (style & 0xF) != SS_ICON)
+        if (message == WM_SETTEXT && Label() && (style & 0xF) != SS_ICON) {
             Label()->setText(ToQt(text));
+            for (const QPointer<QWidget>& named : m_names)
+                if (named)
+                    named->setAccessibleName(Label()->text());
+        }
         return r;
     }
+
+    // The control this label names for screen readers.
+    void Names(QWidget* control)
+    {
+        m_names.push_back(control);
+        control->setAccessibleName(Label() ? Label()->text() : QString());
+    }
+
+    std::vector<QPointer<QWidget>> m_names;
 };
 
 // A list box on the toolkit's list. In a single-selection list a user's click or key moves
@@ -486,6 +499,38 @@ QButtonGroup* GroupFor(HWND dialog, QWidget* client, const ControlTemplate& ctl)
 }
 
 } // namespace
+
+// A label stands beside a control when it is just above it with their left edges close, or just
+// to its left on its line (its middle within the control's height); of two, the nearer names
+// it. In dialog units, so that the rule does not depend on the font.
+void NameByLabels(const std::vector<std::pair<HWND, const ControlTemplate*>>& controls)
+{
+    constexpr int kAboveGap = 6, kLeftEdges = 4, kBesideGap = 8;
+    for (const auto& [control, c] : controls) {
+        if (control->kind != WindowKind::Edit && control->kind != WindowKind::ListBox)
+            continue;
+        StaticHandle* nearest = nullptr;
+        int nearestGap = INT_MAX;
+        for (const auto& [other, l] : controls) {
+            if (other->kind != WindowKind::Static || (l->style & 0xF) == SS_ICON)
+                continue;
+            const int below = c->y - (l->y + l->cy);  // from the label's bottom down to the control
+            const int right = c->x - (l->x + l->cx);  // from the label's right edge to the control
+            const int middle = l->y + l->cy / 2;
+            int gap = INT_MAX;
+            if (below >= -1 && below <= kAboveGap && std::abs(l->x - c->x) <= kLeftEdges)
+                gap = below;
+            else if (right >= -1 && right <= kBesideGap && middle >= c->y && middle <= c->y + c->cy)
+                gap = right;
+            if (gap < nearestGap) {
+                nearestGap = gap;
+                nearest = static_cast<StaticHandle*>(other);
+            }
+        }
+        if (nearest && WidgetOf(control))
+            nearest->Names(WidgetOf(control));
+    }
+}
 
 HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, double unitX, double unitY)
 {

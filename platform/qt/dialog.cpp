@@ -208,12 +208,14 @@ HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner)
     w->setFixedSize(clientSize.width(), clientSize.height() + menuHeight);
 
     RegisterHandle(h, w);
+    std::vector<std::pair<HWND, const ControlTemplate*>> made;
     for (std::size_t i = 0; i < tmpl.controlCount; ++i) {
         const ControlTemplate& ctl = tmpl.controls[i];
-        CreateControl(h, client, ctl, unitX, unitY);
+        made.emplace_back(CreateControl(h, client, ctl, unitX, unitY), &ctl);
         if ((ctl.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && ctl.kind == ControlClass::Button)
             h->defaultId = ctl.id;
     }
+    NameByLabels(made);
     return h;
 }
 

@@ -63,6 +63,10 @@ HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner);
 // Creates one control of a template inside `dialog`, in the given font's dialog units.
 HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, double unitX, double unitY);
 
+// Names each edit and list box of a dialog for screen readers by the static text that labels it
+// on screen, from the controls made and their templates.
+void NameByLabels(const std::vector<std::pair<HWND, const ControlTemplate*>>& controls);
+
 // Pixel size of a dialog unit for a template font.
 void DialogUnits(const QFont& font, double& unitX, double& unitY);
 QFont TemplateFont(const char* name, int pointSize);

@@ -118,4 +118,38 @@ TEST_F(FormTest, AListScrollsSidewaysOverItsHorizontalExtent)
     });
 }
 
+// What a screen reader reads for a control, and for its entries.
+std::string AccessibleName(QWidget* w)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(QAccessible::Name).toStdString() : "<none>";
+}
+
+// Edits and lists are named by the label above them or to their left on their line, whatever
+// their order in the template; the name follows the label's text.
+TEST_F(FormTest, EditsAndListsAreNamedByTheLabelBesideThem)
+{
+    CDialog dlg(IDD_FORM);
+    Run(dlg, kFormCaption, [&](HWND h) {
+        const auto name = [h](int id) { return AccessibleName(driver::Widget(h, id)); };
+        EXPECT_EQ(name(IDC_NAME), "Name:") << "above";
+        EXPECT_EQ(name(IDC_NOTES), "Notes:") << "above a multi-line edit";
+        EXPECT_EQ(name(IDC_EVERY), "Every") << "to its left, not \"Minutes.\" to its right";
+        EXPECT_EQ(name(IDC_ITEMS), "Items:");
+        EXPECT_EQ(name(IDC_UNLABELLED), "") << "a label too far above names nothing";
+
+        SendMessage(GetDlgItem(h, IDC_ITEMS_LABEL), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("2 \xc9l\xe9ments:"));
+        EXPECT_EQ(name(IDC_ITEMS), "2 \xc3\x89l\xc3\xa9ments:");
+
+        HWND list = GetDlgItem(h, IDC_ITEMS);
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Gen 1:1"));
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Ps 23:1"));
+        QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(driver::Widget(h, IDC_ITEMS));
+        ASSERT_TRUE(entries);
+        ASSERT_EQ(entries->childCount(), 2);
+        EXPECT_EQ(entries->child(0)->text(QAccessible::Name).toStdString(), "Gen 1:1");
+        EXPECT_EQ(entries->child(1)->text(QAccessible::Name).toStdString(), "Ps 23:1");
+    });
+}
+
 } // namespace

@@ -34,6 +34,7 @@ constexpr int IDC_SECOND = 1105;
 constexpr int IDC_TICK = 1106;         // auto check box
 constexpr int IDC_EVERY = 1107;        // digits only, right of "Every"
 constexpr int IDC_UNLABELLED = 1108;   // no label beside it
+constexpr int IDC_NOTES = 1109;        // multi-line, under "Notes:"
 
 constexpr UINT ID_SHARED = 2001;       // in the base's, the derived class's and the app's maps
 constexpr UINT ID_BASE_ONLY = 2002;
