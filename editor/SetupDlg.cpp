@@ -1,9 +1,9 @@
 #include "editor/SetupDlg.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
-#include "core/versefile.h"
 #include "editor/AddFromFileDlg.h"
 
 namespace {
@@ -33,6 +33,7 @@ BEGIN_MESSAGE_MAP(CSetupDlg, CToolTipDialog)
     ON_BN_CLICKED(IDC_IN_ORDER, OnOptionClicked)
     ON_BN_CLICKED(IDC_ALWAYS_ON_TOP, OnOptionClicked)
     ON_EN_CHANGE(IDC_MINUTES, OnChangeMinutes)
+    ON_WM_ENDSESSION()
 END_MESSAGE_MAP()
 
 CSetupDlg::CSetupDlg(CWnd* pParent)
@@ -259,10 +260,7 @@ CSetupDlg::Save CSetupDlg::SaveVerseFile()
         return Save::NothingToSave;
     }
 
-    DisplayOptions options;
-    options.randomOrder = m_btnRandomOrder.GetCheck() == BST_CHECKED ? 1 : 0;
-    SetMinutesText(options, m_strMinutes.IsEmpty() ? "60" : m_strMinutes.c_str());
-    options.alwaysOnTop = m_btnAlwaysOnTop.GetCheck() == BST_CHECKED ? 1 : 0;
+    const DisplayOptions options = OptionsFromControls();
 
     // Written to a new file that replaces the old one only once it is complete, without a
     // message in between, so the display never reads a half-written file.
@@ -279,6 +277,49 @@ CSetupDlg::Save CSetupDlg::SaveVerseFile()
     m_bChanged = FALSE;
     MessageBox(m_strFileName + "\nsaved successfully.");
     return Save::Saved;
+}
+
+// m_strMinutes as the last UpdateData(TRUE) read it.
+DisplayOptions CSetupDlg::OptionsFromControls()
+{
+    DisplayOptions options;
+    options.randomOrder = m_btnRandomOrder.GetCheck() == BST_CHECKED ? 1 : 0;
+    SetMinutesText(options, m_strMinutes.IsEmpty() ? "60" : m_strMinutes.c_str());
+    options.alwaysOnTop = m_btnAlwaysOnTop.GetCheck() == BST_CHECKED ? 1 : 0;
+    return options;
+}
+
+// Logout or a signal ends Tumo with no one to ask. Unsaved verses are not lost: they go, with
+// the verse being edited, to "<name>-recovered.tum" beside the file (or in the working
+// directory when that folder takes no file, or "recovered.tum" there for a file with no name
+// yet). The user's own file is never written without being asked.
+void CSetupDlg::OnEndSession(BOOL bEnding)
+{
+    if (!bEnding || !IsModified())
+        return;
+    OnSelChangeVerseList();
+    UpdateData(TRUE);
+    if (m_listVerses.GetCurSel() == LB_ERR && !m_strReference.IsEmpty() && !m_strText.IsEmpty() &&
+        (m_editReference.GetModify() || m_editText.GetModify()))
+        m_verses.Add(Verse{m_strReference, m_strText});
+    if (m_verses.GetSize() == 0)
+        return;
+
+    CString strName = "recovered.tum";
+    CString strBeside;
+    if (!m_strFileName.IsEmpty()) {
+        const std::string& path = m_strFileName.str();
+        const size_t slash = path.find_last_of("/\\");
+        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (name.size() > 4 && CString(name.substr(name.size() - 4)).MakeLower() == ".tum")
+            name.resize(name.size() - 4);
+        strName = CString(name + "-recovered.tum");
+        if (slash != std::string::npos)
+            strBeside = CString(path.substr(0, slash + 1)) + strName;
+    }
+    const DisplayOptions options = OptionsFromControls();
+    if (strBeside.IsEmpty() || ReplaceVerseFile(strBeside, m_verses, options) != VerseSave::Saved)
+        ReplaceVerseFile(".\\" + strName, m_verses, options);
 }
 
 void CSetupDlg::OnFileAddFromFile()

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/verse.h"
+#include "core/versefile.h"
 #include "core/versefilehelper.h"
 #include "platform/bitmapbutton.h"
 #include "res/resource.h"
@@ -40,6 +41,9 @@ public:
     void OnTop();
     void OnBottom();
     void OnCloseCommand();
+
+    // The session ends: no one is asked, unsaved verses go to a recovery file.
+    void OnEndSession(BOOL bEnding);
 
     // The display options.
     void OnOptionClicked();
@@ -92,6 +96,7 @@ private:
     Save SaveFile();
     Save SaveFileAs();
     Save SaveVerseFile();
+    DisplayOptions OptionsFromControls();
 
     DECLARE_MESSAGE_MAP()
 };

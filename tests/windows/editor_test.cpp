@@ -892,4 +892,63 @@ TEST_F(EditorTest, QuitFromTheTrayAsksForTheEditorsUnsavedVersesFirst)
     EXPECT_EQ(Setting("LastVerse"), "0");
 }
 
+// ---- the end of the session ----
+
+struct RecoveryCase {
+    const char* name;
+    bool named;             // editing a file of the working directory, else a file with no name
+    const char* recovery;   // where the unsaved verses go
+    std::vector<TestVerse> recovered;
+};
+
+class SessionEndTest : public EditorTest, public ::testing::WithParamInterface<RecoveryCase> {};
+
+TEST_P(SessionEndTest, AsksNothingAndKeepsUnsavedVersesInARecoveryFile)
+{
+    const RecoveryCase c = GetParam();
+    const std::string path = WriteVerses("Mine.TUM", {{"A", "a"}, {"B", "b"}});
+    const std::string before = ReadFile("Mine.TUM");
+    RunMain([&](HWND main) {
+        desktop.OnDialog(kEditor, [&](HWND h) {
+            if (c.named) {
+                Open(h, path);
+                driver::SelectListItem(h, IDC_VERSE_LIST, 1);
+                Retype(h, IDC_VERSE_TEXT, "b edited");  // committed on the way out
+            } else {
+                if (c.recovered.size() > 1)
+                    AddVerse(h, "A", "a");
+                driver::Type(h, IDC_REFERENCE, "Typed");  // typed, not added: kept as well
+                driver::Type(h, IDC_VERSE_TEXT, "t");
+            }
+            AfxEndSession();
+        });
+        driver::MenuCommand(main, "&File", "Setup");
+    });
+    EXPECT_EQ(ReadFile("Mine.TUM"), before) << "the user's own file is not written";
+    const FileContents recovered = ReadBack(Path(c.recovery));
+    ASSERT_TRUE(recovered.read) << c.recovery;
+    EXPECT_EQ(recovered.verses, c.recovered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, SessionEndTest,
+    ::testing::Values(RecoveryCase{"NamedAndChanged", true, "Mine-recovered.tum", {{"A", "a"}, {"B", "b edited"}}},
+                      RecoveryCase{"UnnamedWithAnAddedAndATypedVerse", false, "recovered.tum", {{"A", "a"}, {"Typed", "t"}}},
+                      RecoveryCase{"UnnamedWithATypedVerseOnly", false, "recovered.tum", {{"Typed", "t"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, AnEditorWithoutChangesLeavesNoRecoveryFile)
+{
+    const std::string path = WriteVerses("mine.tum", {{"A", "a"}});
+    RunMain([&](HWND main) {
+        desktop.OnDialog(kEditor, [&](HWND h) {
+            Open(h, path);
+            AfxEndSession();
+        });
+        driver::MenuCommand(main, "&File", "Setup");
+    });
+    EXPECT_FALSE(Exists("mine-recovered.tum"));
+    EXPECT_FALSE(Exists("recovered.tum"));
+}
+
 } // namespace
