@@ -218,9 +218,18 @@ std::optional<CString> QtDesktopServices::FileDialog(HWND owner, const FileDialo
         dialog.selectFile(QString::fromStdString(NativePath(request.fileName.str())));
     if (!platform::ModalLoop::MayRun())
         return std::nullopt;
-    // Modal to its owner only, as a message box is: exec() would block every window.
+    // Modal to its owner only, by the owner's disabling, as a message box is: exec() would
+    // block every window.
+    dialog.setWindowModality(Qt::NonModal);
+    const QPointer<QWidget> ownerWidget = dialog.parentWidget();
+    const bool ownerWasEnabled = ownerWidget && ownerWidget->isEnabled();
+    if (ownerWidget)
+        ownerWidget->setEnabled(false);
     dialog.setEnabled(true);
-    dialog.setWindowModality(dialog.parentWidget() ? Qt::WindowModal : Qt::NonModal);
+    const auto enableOwner = qScopeGuard([&] {
+        if (ownerWidget)
+            ownerWidget->setEnabled(ownerWasEnabled);
+    });
     QEventLoop loop;
     QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
     platform::ModalLoop modal([&] {

@@ -361,6 +361,7 @@ TEST_F(QtServicesTest, AFileDialogBlocksOnlyItsOwner)
             dialog->reject();
         });
         result = qt.FileDialog(owner.m_hWnd, FileDialogRequest{false, "tum", "", OFN_OVERWRITEPROMPT, {}});
+        EXPECT_TRUE(owner.IsWindowEnabled()) << "the owner takes input again";
         owner.EndDialog(IDOK);
     });
     owner.DoModal();
