@@ -108,8 +108,11 @@ void CAddFromFileDlg::OnFileOpen()
     m_indexEntries = std::move(entries);
     m_sourceVerses = std::move(verses);
     m_listSource.ResetContent();
+    m_listSource.SetRedraw(FALSE);
+    m_listSource.InitStorage(m_sourceVerses.GetSize(), 0);
     for (int i = 0; i < m_sourceVerses.GetSize(); ++i)
         m_listSource.AddString(m_sourceVerses[i].reference);
+    m_listSource.SetRedraw(TRUE);
     UpdateData(FALSE);
     UpdateVerseCounts();
     SetWindowText(m_strFileName);

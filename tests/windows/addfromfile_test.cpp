@@ -2,6 +2,8 @@
 // the editor's take-over of the collected verses.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QWidget>
 
@@ -363,6 +365,62 @@ TEST_F(AddFromFileTest, TheEditorKeepsTheEditedVerseAndAppendsTheCollected)
     expected.push_back(edited[1]);
     expected.push_back(edited[4]);
     EXPECT_EQ(ReadBack(path), PairsOf(expected));
+}
+
+// ---- picture buttons and tips ----
+
+std::string VisibleTip()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("tumo.tooltip") && w->isVisible())
+            return static_cast<QLabel*>(w)->text().toStdString();
+    }
+    return {};
+}
+
+struct Furniture {
+    int id;
+    int width, height;  // 0: a plain button, sized by the template
+    const char* tip;    // empty: none
+};
+
+void ExpectFurniture(TestDesktop& desktop, HWND h, const std::vector<Furniture>& controls)
+{
+    for (const Furniture& c : controls) {
+        SCOPED_TRACE(c.id);
+        const QWidget* w = driver::Widget(h, c.id);
+        if (c.width) {
+            EXPECT_EQ(w->width(), c.width);
+            EXPECT_EQ(w->height(), c.height);
+        }
+        driver::Hover(h, c.id);
+        desktop.Advance(600);  // past the delays of a first and of a next tip
+        EXPECT_EQ(VisibleTip(), c.tip);
+    }
+}
+
+TEST_F(AddFromFileTest, PictureButtonsTakeTheirPictureSizeAndTheButtonsExplainThemselves)
+{
+    const std::string source = WriteVerses("source.tum", kSource);
+    desktop.OnDialog("Search Results", [&](HWND results) {
+        ExpectFurniture(desktop, results, {{IDC_CLOSE, 40, 38, ""}, {IDC_ADD_ALL, 0, 0, ""}});
+        driver::Click(results, IDC_CLOSE);
+    });
+    RunAddFromFile([&](HWND h) {
+        ExpectFurniture(desktop, h,
+                        {{IDC_DELETE, 22, 23, "Delete Selected Verse From List."},
+                         {IDC_SEARCH, 64, 24, "Search Verses."},
+                         {IDOK, 40, 38, "Close and Add Verses."},
+                         {IDCANCEL, 40, 38, "Close Without Adding Verses."},
+                         {IDC_ADD_SELECTED, 0, 0, "Add Verses to New File."},
+                         {IDC_ADD_GROUPED, 0, 0, "Add Grouped Verses to New File."},
+                         {IDC_SEARCH_TEXT, 0, 0, ""},
+                         {IDC_SOURCE_LIST, 0, 0, ""}});
+        Open(h, source);
+        driver::Type(h, IDC_SEARCH_TEXT, "light");
+        driver::Click(h, IDC_SEARCH);
+        driver::Click(h, IDCANCEL);
+    });
 }
 
 } // namespace

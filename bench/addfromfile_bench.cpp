@@ -1,0 +1,172 @@
+// The Add From File window on the whole King James Bible (31,102 verses), on Qt's offscreen
+// platform, driven as a user drives it:
+//  - File > Open of the source to a filled, shown list, beside a bare QListWidget with uniform
+//    item sizes showing the same references from memory (goal: within 2 times that, and under
+//    100 ms);
+//  - SEARCH for "lord" (thousands of matches) to the shown Search Results window (goal: under
+//    50 ms);
+//  - the search's own scan of the texts beside a plain case-insensitive scan, strcasestr over
+//    the same texts (goal: within 3 times that).
+//
+// The verse file is made at start from Debian's bible-kjv with tools/kjv-text.sh and
+// tumo-verses, or taken from $TUMO_KJV_FILE.
+#include <QApplication>
+#include <QListWidget>
+
+#include <strings.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "core/versefile.h"
+#include "editor/AddFromFileDlg.h"
+#include "res/resource.h"
+#include "res/templates.h"
+#include "tests/support/driver.h"
+#include "tests/support/testdesktop.h"
+
+namespace {
+
+HWND g_window = nullptr;
+TestDesktop* g_desktop = nullptr;
+std::string g_kjv;
+VerseArray g_verses;  // the file's verses, for the scans and the bare list
+
+std::string MakeKjvFile()
+{
+    if (const char* given = std::getenv("TUMO_KJV_FILE"); given && *given)
+        return given;
+    const std::string path = (std::filesystem::temp_directory_path() / "tumo-bench-kjv-source.tum").string();
+    const std::string command = "sh '" TUMO_SOURCE_DIR "/tools/kjv-text.sh' | '" TUMO_VERSES "' make '" + path + "'";
+    if (std::system(command.c_str()) != 0)
+        return {};
+    return path;
+}
+
+bool ReadAll(const std::string& path, VerseArray& verses)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    VerseIndexArray entries;
+    const bool read = ReadVerseFile(file, entries, verses);
+    std::fclose(file);
+    return read;
+}
+
+void BM_BareListWidget(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QStringList references;
+        references.reserve(g_verses.GetSize());
+        for (int i = 0; i < g_verses.GetSize(); ++i)
+            references << QString::fromLatin1(g_verses[i].reference.c_str());
+        QListWidget list;
+        list.setUniformItemSizes(true);
+        list.resize(200, 300);
+        list.addItems(references);
+        list.show();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_BareListWidget)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void OpenSource()
+{
+    g_desktop->ExpectFileDialog(CString(g_kjv));
+    driver::MenuCommand(g_window, "File", "Open");
+    driver::Process();  // laid out and painted
+}
+
+void BM_OpenSource(benchmark::State& state)
+{
+    for (auto _ : state)
+        OpenSource();
+    state.counters["verses"] = static_cast<double>(driver::ListItems(g_window, IDC_SOURCE_LIST).size());
+}
+BENCHMARK(BM_OpenSource)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From the press of SEARCH until the results window is shown and painted.
+void BM_SearchToShownResults(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    OpenSource();
+    CWnd::FromHandle(GetDlgItem(g_window, IDC_SEARCH_TEXT))->SetWindowText("lord");
+    size_t shown = 0;
+    for (auto _ : state) {
+        Clock::time_point start, painted;
+        g_desktop->OnDialog("Search Results", [&](HWND results) {
+            driver::Process();
+            painted = Clock::now();
+            shown = driver::ListItems(results, IDC_RESULTS_LIST).size();
+            driver::Click(results, IDC_CLOSE);
+        });
+        start = Clock::now();
+        driver::Click(g_window, IDC_SEARCH);
+        state.SetIterationTime(std::chrono::duration<double>(painted - start).count());
+    }
+    state.counters["matches"] = static_cast<double>(shown);
+}
+BENCHMARK(BM_SearchToShownResults)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_SearchScan(benchmark::State& state)
+{
+    int found = 0;
+    for (auto _ : state) {
+        VerseArray matches;
+        CAddFromFileDlg::FindVerses(g_verses, "lord", matches);
+        found = matches.GetSize();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["matches"] = found;
+}
+BENCHMARK(BM_SearchScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlainCaseInsensitiveScan(benchmark::State& state)
+{
+    int found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (int i = 0; i < g_verses.GetSize(); ++i)
+            found += strcasestr(g_verses[i].text.c_str(), "lord") != nullptr;
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["matches"] = found;
+}
+BENCHMARK(BM_PlainCaseInsensitiveScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    AfxSetResourceModule(&g_tumoResources);
+    AfxSetAppName("tumo");
+    benchmark::Initialize(&argc, argv);
+
+    g_kjv = MakeKjvFile();
+    if (g_kjv.empty() || !ReadAll(g_kjv, g_verses)) {
+        std::fprintf(stderr, "addfromfile_bench: no verse file (install bible-kjv, or set TUMO_KJV_FILE)\n");
+        return 1;
+    }
+
+    TestDesktop desktop;
+    g_desktop = &desktop;
+    desktop.OnDialog("Add From File", [](HWND h) {
+        g_window = h;
+        benchmark::RunSpecifiedBenchmarks();
+        driver::Click(h, IDCANCEL);  // nothing was added: no question
+    });
+    CAddFromFileDlg dlg;
+    dlg.DoModal();
+    benchmark::Shutdown();
+    return 0;
+}
