@@ -502,7 +502,8 @@ QButtonGroup* GroupFor(HWND dialog, QWidget* client, const ControlTemplate& ctl)
 
 // A label stands beside a control when it is just above it with their left edges close, or just
 // to its left on its line (its middle within the control's height); of two, the nearer names
-// it. In dialog units, so that the rule does not depend on the font.
+// it. In dialog units, so that the rule does not depend on the font. A control that no label
+// names takes the name of the button just under it.
 void NameByLabels(const std::vector<std::pair<HWND, const ControlTemplate*>>& controls)
 {
     constexpr int kAboveGap = 6, kLeftEdges = 4, kBesideGap = 8;
@@ -527,8 +528,28 @@ void NameByLabels(const std::vector<std::pair<HWND, const ControlTemplate*>>& co
                 nearest = static_cast<StaticHandle*>(other);
             }
         }
-        if (nearest && WidgetOf(control))
+        if (nearest && WidgetOf(control)) {
             nearest->Names(WidgetOf(control));
+            continue;
+        }
+        // A field without a label is named by the button just under it that acts on it.
+        for (const auto& [other, b] : controls) {
+            const UINT type = b->style & BS_TYPEMASK;
+            if (other->kind != WindowKind::Button || (type > BS_DEFPUSHBUTTON && type != BS_OWNERDRAW))
+                continue;
+            const int below = b->y - (c->y + c->cy);
+            if (below >= -1 && below <= kAboveGap && b->x < c->x + c->cx && c->x < b->x + b->cx) {
+                QWidget* button = WidgetOf(other);
+                if (WidgetOf(control) && button) {
+                    auto* push = qobject_cast<QAbstractButton*>(button);
+                    const QString name = !button->accessibleName().isEmpty() ? button->accessibleName()
+                                         : push                              ? push->text()
+                                                                             : QString();
+                    WidgetOf(control)->setAccessibleName(name);
+                }
+                break;
+            }
+        }
     }
 }
 

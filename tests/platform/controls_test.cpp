@@ -234,6 +234,9 @@ TEST_F(ListTest, UsersClicksNotifyTheParentWithTheNewSelectionInPlace)
         driver::SelectListItem(h, IDC_EXT_LIST, 1, Qt::ControlModifier);
         EXPECT_EQ(dlg.events, (Strings{"sel ext", "sel ext"}));
         EXPECT_EQ(Selected(dlg.m_extList), (std::vector<int>{1, 4}));
+        driver::SelectListItem(h, IDC_EXT_LIST, 5);
+        driver::SelectListItem(h, IDC_EXT_LIST, 2, Qt::ShiftModifier);
+        EXPECT_EQ(Selected(dlg.m_extList), (std::vector<int>{2, 3, 4, 5})) << "a range picked upwards";
 
         dlg.events.clear();
         dlg.m_extList.SetSel(5);

@@ -423,4 +423,29 @@ TEST_F(AddFromFileTest, PictureButtonsTakeTheirPictureSizeAndTheButtonsExplainTh
     });
 }
 
+// ---- screen readers ----
+
+// Every edit and list is named by the label beside it; the search criteria, which have none, by
+// the SEARCH button under them.
+TEST_F(AddFromFileTest, EditsAndListsAreNamedForScreenReaders)
+{
+    const std::string source = WriteVerses("source.tum", kSource);
+    const auto name = [](HWND h, int id) { return driver::Widget(h, id)->accessibleName().toStdString(); };
+    desktop.OnDialog("Search Results", [&](HWND results) {
+        EXPECT_EQ(name(results, IDC_RESULTS_LIST), "2 Verses: (double click to add)");
+        EXPECT_EQ(name(results, IDC_VERSE_TEXT), "Verse:");
+        driver::Click(results, IDC_CLOSE);
+    });
+    RunAddFromFile([&](HWND h) {
+        EXPECT_EQ(name(h, IDC_DESCRIPTION), "Description: (only for grouped verses)");
+        EXPECT_EQ(name(h, IDC_ADD_LIST), AddLabel(0));
+        EXPECT_EQ(name(h, IDC_SEARCH_TEXT), "Search");
+        Open(h, source);
+        EXPECT_EQ(name(h, IDC_SOURCE_LIST), AddLabel(5)) << "the name follows the label";
+        driver::Type(h, IDC_SEARCH_TEXT, "the light");
+        driver::Click(h, IDC_SEARCH);
+        driver::Click(h, IDCANCEL);
+    });
+}
+
 } // namespace
