@@ -11,19 +11,17 @@
 // The verse file is made at start from Debian's bible-kjv with tools/kjv-text.sh and
 // tumo-verses, or taken from $TUMO_KJV_FILE.
 #include <QApplication>
-#include <QListWidget>
 
 #include <strings.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/kjv_bench.h"
 #include "core/versefile.h"
 #include "editor/AddFromFileDlg.h"
 #include "res/resource.h"
@@ -38,42 +36,10 @@ TestDesktop* g_desktop = nullptr;
 std::string g_kjv;
 VerseArray g_verses;  // the file's verses, for the scans and the bare list
 
-std::string MakeKjvFile()
-{
-    if (const char* given = std::getenv("TUMO_KJV_FILE"); given && *given)
-        return given;
-    const std::string path = (std::filesystem::temp_directory_path() / "tumo-bench-kjv-source.tum").string();
-    const std::string command = "sh '" TUMO_SOURCE_DIR "/tools/kjv-text.sh' | '" TUMO_VERSES "' make '" + path + "'";
-    if (std::system(command.c_str()) != 0)
-        return {};
-    return path;
-}
-
-bool ReadAll(const std::string& path, VerseArray& verses)
-{
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    VerseIndexArray entries;
-    const bool read = ReadVerseFile(file, entries, verses);
-    std::fclose(file);
-    return read;
-}
-
 void BM_BareListWidget(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QStringList references;
-        references.reserve(g_verses.GetSize());
-        for (int i = 0; i < g_verses.GetSize(); ++i)
-            references << QString::fromLatin1(g_verses[i].reference.c_str());
-        QListWidget list;
-        list.setUniformItemSizes(true);
-        list.resize(200, 300);
-        list.addItems(references);
-        list.show();
-        QApplication::processEvents();
-    }
+    for (auto _ : state)
+        ShowBareList(g_verses);
 }
 BENCHMARK(BM_BareListWidget)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -152,8 +118,8 @@ int main(int argc, char** argv)
     AfxSetAppName("tumo");
     benchmark::Initialize(&argc, argv);
 
-    g_kjv = MakeKjvFile();
-    if (g_kjv.empty() || !ReadAll(g_kjv, g_verses)) {
+    g_kjv = MakeKjvFile("tumo-bench-kjv-source.tum");
+    if (g_kjv.empty() || !ReadVerses(g_kjv, g_verses)) {
         std::fprintf(stderr, "addfromfile_bench: no verse file (install bible-kjv, or set TUMO_KJV_FILE)\n");
         return 1;
     }

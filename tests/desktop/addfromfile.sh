@@ -34,20 +34,6 @@ start_tumo "$TUMO" "$dir"
 main=$(wait_window 20 "$MAIN") || exit 1
 wait_until 10 "tumo on the accessibility bus" a11y_connect
 
-# keys WINDOW KEY...: presses the keys one after the other in WINDOW.
-keys() {
-    local w=$1
-    shift
-    xdotool windowactivate --sync "$w" >/dev/null 2>&1 || xdotool windowfocus --sync "$w" >/dev/null 2>&1
-    xdotool key --clearmodifiers --delay 60 "$@"
-}
-
-# typed WINDOW TEXT: types TEXT into the focused control of WINDOW.
-typed() {
-    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
-    xdotool type --clearmodifiers --delay 15 "$2"
-}
-
 # in_window TITLE ROLE NAME [NTH]: "bus path" of the NTH (from 1) accessible object with that role
 # and name inside tumo's window TITLE; an empty NAME matches any name.
 in_window() {
@@ -113,15 +99,6 @@ screenshot() {
 keys "$main" alt+f Down Return
 editor=$(wait_window 20 "$EDITOR") || exit 1
 note "editor shown"
-
-# The menus of the editor and Add From File have no access keys: a click opens "File".
-open_file_menu() {
-    local x y
-    read -r x y < <(xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ {x=$2} /Absolute upper-left Y/ {y=$2}
-        END {print x, y}')
-    xdotool mousemove --sync $((x + 18)) $((y + 9)) click 1
-    sleep 0.3
-}
 
 # File > Add From File: New, Open, Save, Save As, Add From File.
 open_file_menu "$editor"

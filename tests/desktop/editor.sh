@@ -19,20 +19,6 @@ dir=$(work_dir)
 start_tumo "$TUMO" "$dir"
 main=$(wait_window 20 "$MAIN")
 
-# keys WINDOW KEY...: presses the keys one after the other in WINDOW.
-keys() {
-    local w=$1
-    shift
-    xdotool windowactivate --sync "$w" >/dev/null 2>&1 || xdotool windowfocus --sync "$w" >/dev/null 2>&1
-    xdotool key --clearmodifiers --delay 60 "$@"
-}
-
-# typed WINDOW TEXT: types TEXT into the focused control of WINDOW.
-typed() {
-    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
-    xdotool type --clearmodifiers --delay 15 "$2"
-}
-
 # File > Setup: the menu opens on "Open"; "Setup" is the next item.
 keys "$main" alt+f Down Return
 editor=$(wait_window 20 "$EDITOR")
@@ -62,14 +48,6 @@ sleep 0.5
 if command -v import >/dev/null; then
     import -window root "$OUTDIR/editor.png" && note "screenshot: $OUTDIR/editor.png"
 fi
-
-# The editor's menu has no access keys: a click opens "File", whose items are New, Open, Save...
-open_file_menu() {
-    local x y
-    read -r x y < <(xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ {x=$2} /Absolute upper-left Y/ {y=$2}
-        END {print x, y}')
-    xdotool mousemove --sync $((x + 18)) $((y + 9)) click 1
-}
 
 # File > Save of an unnamed file opens the Save As dialog, whose name field has the focus.
 saved="$dir/typed verses.tum"

@@ -149,6 +149,30 @@ wait_window() {
 
 wait_window_gone() { wait_until "$1" "the window \"$2\" to close" window_gone "$2"; }
 
+# keys WINDOW KEY...: presses the keys one after the other in WINDOW.
+keys() {
+    local w=$1
+    shift
+    xdotool windowactivate --sync "$w" >/dev/null 2>&1 || xdotool windowfocus --sync "$w" >/dev/null 2>&1
+    xdotool key --clearmodifiers --delay 60 "$@"
+}
+
+# typed WINDOW TEXT: types TEXT into the focused control of WINDOW.
+typed() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
+    xdotool type --clearmodifiers --delay 15 "$2"
+}
+
+# open_file_menu WINDOW: opens the "File" menu of a window whose menu has no access keys (the
+# editor's, Add From File's) with a click on it.
+open_file_menu() {
+    local x y
+    read -r x y < <(xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ {x=$2} /Absolute upper-left Y/ {y=$2}
+        END {print x, y}')
+    xdotool mousemove --sync $((x + 18)) $((y + 9)) click 1
+    sleep 0.3  # the menu opens
+}
+
 # send_key WINDOW KEY: gives WINDOW the focus and presses KEY in it.
 send_key() {
     xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1

@@ -252,6 +252,21 @@ bool HasFocus(HWND dialog, int id)
     return w && w->window()->focusWidget() == w;
 }
 
+QLabel* VisibleTip()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("tumo.tooltip") && w->isVisible())
+            return static_cast<QLabel*>(w);
+    }
+    return nullptr;
+}
+
+std::string TipText()
+{
+    QLabel* tip = VisibleTip();
+    return tip ? tip->text().toStdString() : std::string();
+}
+
 std::string SavePng(HWND window, const std::string& name)
 {
     QWidget* w = Window(window);

@@ -12,6 +12,7 @@
 
 #include "platform/window.h"
 
+class QLabel;
 class QWidget;
 
 namespace driver {
@@ -43,6 +44,9 @@ std::vector<std::string> ListItems(HWND dialog, int id);
 bool IsVisible(HWND window);
 bool IsEnabled(HWND dialog, int id);
 bool HasFocus(HWND dialog, int id);
+// The tooltip shown now, or null; TipText is its text, empty when none is shown.
+QLabel* VisibleTip();
+std::string TipText();
 
 // Saves the window as shown into $TUMO_TEST_OUTPUT (or the working directory) as `name`.png;
 // returns the path.

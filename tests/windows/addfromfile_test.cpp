@@ -2,8 +2,6 @@
 // the editor's take-over of the collected verses.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QLabel>
 #include <QTest>
 #include <QWidget>
 
@@ -369,15 +367,6 @@ TEST_F(AddFromFileTest, TheEditorKeepsTheEditedVerseAndAppendsTheCollected)
 
 // ---- picture buttons and tips ----
 
-std::string VisibleTip()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("tumo.tooltip") && w->isVisible())
-            return static_cast<QLabel*>(w)->text().toStdString();
-    }
-    return {};
-}
-
 struct Furniture {
     int id;
     int width, height;  // 0: a plain button, sized by the template
@@ -395,7 +384,7 @@ void ExpectFurniture(TestDesktop& desktop, HWND h, const std::vector<Furniture>&
         }
         driver::Hover(h, c.id);
         desktop.Advance(600);  // past the delays of a first and of a next tip
-        EXPECT_EQ(VisibleTip(), c.tip);
+        EXPECT_EQ(driver::TipText(), c.tip);
     }
 }
 

@@ -787,13 +787,6 @@ TEST_F(EditorTest, EachPictureButtonTakesItsPictureSizeAndExplainsItself)
         {IDC_ADD, 22, 23, "Add Ref and Verse to List."},
         {IDC_CLOSE, 40, 38, "Close."},
     };
-    auto visibleTip = []() -> std::string {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == QLatin1String("tumo.tooltip") && w->isVisible())
-                return static_cast<QLabel*>(w)->text().toStdString();
-        }
-        return {};
-    };
     RunEditor([&](HWND h) {
         for (const PictureButton& b : buttons) {
             const QWidget* w = driver::Widget(h, b.id);
@@ -801,11 +794,11 @@ TEST_F(EditorTest, EachPictureButtonTakesItsPictureSizeAndExplainsItself)
             EXPECT_EQ(w->height(), b.height) << b.tip;
             driver::Hover(h, b.id);
             desktop.Advance(600);  // past the delays of a first and of a next tip
-            EXPECT_EQ(visibleTip(), b.tip);
+            EXPECT_EQ(driver::TipText(), b.tip);
         }
         driver::Hover(h, IDC_REFERENCE);
         desktop.Advance(600);
-        EXPECT_EQ(visibleTip(), "") << "an edit has no tip";
+        EXPECT_EQ(driver::TipText(), "") << "an edit has no tip";
         driver::Click(h, IDC_CLOSE);
     });
 }

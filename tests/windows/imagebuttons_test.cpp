@@ -125,21 +125,6 @@ public:
     }
 };
 
-QLabel* VisibleTip()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("tumo.tooltip") && w->isVisible())
-            return static_cast<QLabel*>(w);
-    }
-    return nullptr;
-}
-
-std::string TipText()
-{
-    QLabel* tip = VisibleTip();
-    return tip ? tip->text().toStdString() : std::string();
-}
-
 QImage Shot(HWND h, int id) { return driver::Widget(h, id)->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 QImage PictureImage(const char* name)
@@ -230,24 +215,24 @@ TEST_F(ImageButtonTest, ToolsAreTheChildrenWithAStringAndTipsFollowTheirDelays)
     Run([&](HWND h, CButtonsDlg&) {
         driver::Hover(h, IDC_UP);
         desktop.Advance(249);
-        EXPECT_FALSE(VisibleTip()) << "not before the initial delay";
+        EXPECT_FALSE(driver::VisibleTip()) << "not before the initial delay";
         desktop.Advance(1);
-        EXPECT_EQ(TipText(), "Move Selected Verse Up in List.");
-        ASSERT_TRUE(VisibleTip());
-        EXPECT_LE(VisibleTip()->width(), 200);
-        const QImage look = VisibleTip()->grab().toImage();
+        EXPECT_EQ(driver::TipText(), "Move Selected Verse Up in List.");
+        ASSERT_TRUE(driver::VisibleTip());
+        EXPECT_LE(driver::VisibleTip()->width(), 200);
+        const QImage look = driver::VisibleTip()->grab().toImage();
         EXPECT_EQ(QColor(look.pixel(look.width() / 2, 2)), QColor(255, 255, 0)) << "yellow background";
 
         desktop.Advance(10000 - 1);
-        EXPECT_TRUE(VisibleTip());
+        EXPECT_TRUE(driver::VisibleTip());
         desktop.Advance(1);
-        EXPECT_FALSE(VisibleTip()) << "gone after the auto-pop delay";
+        EXPECT_FALSE(driver::VisibleTip()) << "gone after the auto-pop delay";
 
         driver::Hover(h, IDC_DOWN);
         desktop.Advance(499);
-        EXPECT_FALSE(VisibleTip()) << "the next tip waits for the reshow delay";
+        EXPECT_FALSE(driver::VisibleTip()) << "the next tip waits for the reshow delay";
         desktop.Advance(1);
-        EXPECT_EQ(TipText(), "Move Selected Verse Down in List.");
+        EXPECT_EQ(driver::TipText(), "Move Selected Verse Down in List.");
 
         // Plain buttons with a string get a tip; controls without one get none.
         for (const auto& [id, text] : std::vector<std::pair<int, std::string>>{
@@ -259,7 +244,7 @@ TEST_F(ImageButtonTest, ToolsAreTheChildrenWithAStringAndTipsFollowTheirDelays)
                  {IDC_CANCEL_PICTURE, ""}}) {
             driver::Hover(h, id);
             desktop.Advance(600);
-            EXPECT_EQ(TipText(), text) << "control " << id;
+            EXPECT_EQ(driver::TipText(), text) << "control " << id;
         }
     });
 }
@@ -287,7 +272,7 @@ TEST_F(ImageButtonTest, TheRelayNamesTheDirectChildAndLeavesTheWheelAlone)
         EXPECT_EQ(spy.relayed.back().hwnd, button);
         EXPECT_EQ(spy.relayed.back().message, static_cast<UINT>(WM_MOUSEMOVE));
         desktop.Advance(250);
-        EXPECT_EQ(TipText(), "Add Verses to New File.");
+        EXPECT_EQ(driver::TipText(), "Add Verses to New File.");
 
         // The wheel passes by.
         const size_t before = spy.relayed.size();
@@ -302,7 +287,7 @@ TEST_F(ImageButtonTest, TheRelayNamesTheDirectChildAndLeavesTheWheelAlone)
         ASSERT_GT(spy.relayed.size(), before);
         EXPECT_NE(spy.relayed.back().hwnd, button);
         desktop.Advance(1000);
-        EXPECT_FALSE(VisibleTip());
+        EXPECT_FALSE(driver::VisibleTip());
         spy.Detach();
     });
 }
@@ -313,7 +298,7 @@ TEST_F(ImageButtonTest, WithoutTheRelayNoTipIsEverShown)
     desktop.OnDialog("Buttons", [&](HWND h) {
         driver::Hover(h, IDC_ADD_SELECTED);
         desktop.Advance(1000);
-        EXPECT_FALSE(VisibleTip());
+        EXPECT_FALSE(driver::VisibleTip());
         driver::Key(h, Qt::Key_Escape);
     });
     dlg.DoModal();
@@ -328,7 +313,7 @@ TEST_F(ImageButtonTest, TheVersePopupHasNoTooltips)
         EXPECT_EQ(driver::Widget(h, IDC_CLOSE)->size(), QSize(40, 38));
         driver::Hover(h, IDC_CLOSE);
         desktop.Advance(1000);
-        EXPECT_FALSE(VisibleTip()) << "the string table's \"Close.\" is for the editor only";
+        EXPECT_FALSE(driver::VisibleTip()) << "the string table's \"Close.\" is for the editor only";
         driver::Click(h, IDC_CLOSE);
     });
     EXPECT_EQ(popup.DoModal(), IDCANCEL);
