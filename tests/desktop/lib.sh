@@ -73,7 +73,7 @@ start_x() {
     # Qt on this X server, never offscreen or on a session bus tray of the host.
     export QT_QPA_PLATFORM=xcb
     own_session_dirs
-    wait_until 10 "the X server to answer" x_answers
+    wait_until 30 "the X server to answer" x_answers
 }
 
 # A runtime folder and a home of the check's own, and no session bus of the host's: nothing here
@@ -93,7 +93,7 @@ wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'windo
 start_wm() {
     openbox --sm-disable >"$DESK_TMP/openbox.log" 2>&1 &
     DESK_PIDS+=($!)
-    wait_until 15 "openbox to manage the screen" wm_running
+    wait_until 30 "openbox to manage the screen" wm_running
 }
 
 tray_owned() { [ -n "$(tray_window)" ]; }
@@ -105,7 +105,7 @@ start_tray() {
     trayer --edge top --align right --widthtype request --height 32 --SetDockType true --expand true \
         --transparent false --tint 0x808080 >"$DESK_TMP/trayer.log" 2>&1 &
     DESK_PIDS+=($!)
-    wait_until 15 "trayer to show" tray_owned
+    wait_until 30 "trayer to show" tray_owned
 }
 
 # Lists the visible windows that have a name, as "id<TAB>name".
