@@ -56,6 +56,16 @@ wait_until() {
     done
 }
 
+# poll SECONDS COMMAND...: like wait_until, but a timeout is a failed status, not a failed check.
+poll() {
+    local deadline=$((SECONDS + $1))
+    shift
+    while ! "$@"; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.2
+    done
+}
+
 # Starts Xvfb on a display number the server picks itself, and exports DISPLAY.
 start_x() {
     local fifo="$DESK_TMP/displayfd"

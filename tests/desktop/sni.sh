@@ -53,8 +53,15 @@ menu_is() {
 # choose DOWNS WHAT STATE ENTRIES: opens the menu, checks its entries and takes the item DOWNS
 # steps down (the keyboard skips separators).
 choose() {
-    xdotool mousemove "$icon_x" "$icon_y" click 3
-    wait_until 10 "the tray menu to open (for $2)" panel_menu_open
+    # lxqt-panel now and then lets a right-click go by while it takes in a menu that has just
+    # changed; a user clicks again, and so does the check, three times at most.
+    local try
+    for try in 1 2 3; do
+        xdotool mousemove "$icon_x" "$icon_y" click 3
+        poll 5 panel_menu_open && break
+        note "the tray menu did not open (for $2) on right-click $try"
+    done
+    panel_menu_open || fail "the tray menu did not open (for $2) after three right-clicks"
     menu_is "$3" "$4"
     xdotool mousemove 0 0
     xdotool key --delay 50 $(printf 'Down %.0s' $(seq "$1")) Return
