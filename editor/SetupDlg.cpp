@@ -116,6 +116,15 @@ BOOL CSetupDlg::IsModified()
     return m_editReference.GetModify() || m_editText.GetModify() || m_bChanged;
 }
 
+// The fields hold a verse the user typed with no verse chosen, not yet added; m_strReference
+// and m_strText as the last UpdateData(TRUE) read them. What the fields merely still show (after
+// verses were taken over) was typed by nobody.
+BOOL CSetupDlg::IsVerseTyped()
+{
+    return m_listVerses.GetCurSel() == LB_ERR && (m_editReference.GetModify() || m_editText.GetModify()) &&
+           (!m_strReference.IsEmpty() || !m_strText.IsEmpty());
+}
+
 BOOL CSetupDlg::QuerySaveChanges()
 {
     if (!IsModified())
@@ -126,11 +135,9 @@ BOOL CSetupDlg::QuerySaveChanges()
     if (nAnswer == IDNO)
         return TRUE;
 
-    // A verse typed into the fields with no verse chosen, and not yet added, is saved with the
-    // rest. What the fields merely still show (after verses were taken over) was typed by nobody.
+    // A verse typed into the fields and not yet added is saved with the rest.
     UpdateData(TRUE);
-    const BOOL bTyped = m_editReference.GetModify() || m_editText.GetModify();
-    if (m_listVerses.GetCurSel() == LB_ERR && bTyped && (!m_strReference.IsEmpty() || !m_strText.IsEmpty())) {
+    if (IsVerseTyped()) {
         if (m_strReference.IsEmpty() || m_strText.IsEmpty()) {
             MessageBox(kFillInBoth);
             m_editReference.SetFocus();
@@ -297,10 +304,8 @@ void CSetupDlg::OnEndSession(BOOL bEnding)
 {
     if (!bEnding || !IsModified())
         return;
-    OnSelChangeVerseList();
-    UpdateData(TRUE);
-    if (m_listVerses.GetCurSel() == LB_ERR && !m_strReference.IsEmpty() && !m_strText.IsEmpty() &&
-        (m_editReference.GetModify() || m_editText.GetModify()))
+    OnSelChangeVerseList();  // reads the fields, and commits them into a chosen verse
+    if (IsVerseTyped() && !m_strReference.IsEmpty() && !m_strText.IsEmpty())
         m_verses.Add(Verse{m_strReference, m_strText});
     if (m_verses.GetSize() == 0)
         return;

@@ -91,6 +91,7 @@ private:
     enum class Save { Saved, NothingToSave, NotSaved };
 
     BOOL IsModified();
+    BOOL IsVerseTyped();
     // The "Save changes?" question of New, Open and closing: TRUE when the command may go on.
     BOOL QuerySaveChanges();
     Save SaveFile();
