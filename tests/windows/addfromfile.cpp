@@ -62,18 +62,7 @@ void AddFromFileTest::ExpectView(HWND h, int id, int index, const std::string& t
 
 AddFromFileTest::Pairs AddFromFileTest::ReadBack(const std::string& path)
 {
-    Pairs result;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return result;
-    VerseIndexArray entries;
-    VerseArray verses;
-    if (ReadVerseFile(file, entries, verses)) {
-        for (int i = 0; i < verses.GetSize(); ++i)
-            result.emplace_back(verses[i].reference.str(), verses[i].text.str());
-    }
-    std::fclose(file);
-    return result;
+    return PairsOf(ReadVerseFileBack(path).verses);
 }
 
 AddFromFileTest::Pairs AddFromFileTest::PairsOf(const std::vector<TestVerse>& verses)

@@ -367,36 +367,15 @@ TEST_F(AddFromFileTest, TheEditorKeepsTheEditedVerseAndAppendsTheCollected)
 
 // ---- picture buttons and tips ----
 
-struct Furniture {
-    int id;
-    int width, height;  // 0: a plain button, sized by the template
-    const char* tip;    // empty: none
-};
-
-void ExpectFurniture(TestDesktop& desktop, HWND h, const std::vector<Furniture>& controls)
-{
-    for (const Furniture& c : controls) {
-        SCOPED_TRACE(c.id);
-        const QWidget* w = driver::Widget(h, c.id);
-        if (c.width) {
-            EXPECT_EQ(w->width(), c.width);
-            EXPECT_EQ(w->height(), c.height);
-        }
-        driver::Hover(h, c.id);
-        desktop.Advance(600);  // past the delays of a first and of a next tip
-        EXPECT_EQ(driver::TipText(), c.tip);
-    }
-}
-
 TEST_F(AddFromFileTest, PictureButtonsTakeTheirPictureSizeAndTheButtonsExplainThemselves)
 {
     const std::string source = WriteVerses("source.tum", kSource);
     desktop.OnDialog("Search Results", [&](HWND results) {
-        ExpectFurniture(desktop, results, {{IDC_CLOSE, 40, 38, ""}, {IDC_ADD_ALL, 0, 0, ""}});
+        ExpectFurniture(results, {{IDC_CLOSE, 40, 38, ""}, {IDC_ADD_ALL, 0, 0, ""}});
         driver::Click(results, IDC_CLOSE);
     });
     RunAddFromFile([&](HWND h) {
-        ExpectFurniture(desktop, h,
+        ExpectFurniture(h,
                         {{IDC_DELETE, 22, 23, "Delete Selected Verse From List."},
                          {IDC_SEARCH, 64, 24, "Search Verses."},
                          {IDOK, 40, 38, "Close and Add Verses."},

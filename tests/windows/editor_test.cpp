@@ -1,12 +1,9 @@
 // The verse file editor, run as the user runs it: from the main window's File > Setup.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QLabel>
 #include <QWidget>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,34 +13,11 @@
 #include "tests/support/driver.h"
 #include "tests/windows/fixture.h"
 
-bool operator==(const TestVerse& a, const TestVerse& b) { return a.reference == b.reference && a.text == b.text; }
-
 namespace {
 
 const char kEditor[] = "Verses File Setup";
 const char kSaveQuestion[] = "Save changes?";
 const char kFillInBoth[] = "You must fill in a reference and a verse before you can add.";
-
-struct FileContents {
-    bool read = false;
-    std::vector<TestVerse> verses;  // "\n" line breaks, as in the file
-    DisplayOptions options;
-};
-
-FileContents ReadBack(const std::string& path)
-{
-    FileContents contents;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return contents;
-    VerseIndexArray entries;
-    VerseArray verses;
-    contents.read = ReadVerseFile(file, entries, verses, &contents.options) != FALSE;
-    std::fclose(file);
-    for (int i = 0; i < verses.GetSize(); ++i)
-        contents.verses.push_back({verses[i].reference.str(), verses[i].text.str()});
-    return contents;
-}
 
 std::vector<std::string> References(const std::vector<TestVerse>& verses)
 {
@@ -230,7 +204,7 @@ TEST_F(EditorTest, AddWithAVerseChosenCommitsItAndAppendsACopy)
         SaveAs(h, path);
         driver::Click(h, IDC_CLOSE);
     });
-    EXPECT_EQ(ReadBack(path).verses, (std::vector<TestVerse>{{"A", "changed"}, {"A", "changed"}}));
+    EXPECT_EQ(ReadVerseFileBack(path).verses, (std::vector<TestVerse>{{"A", "changed"}, {"A", "changed"}}));
 }
 
 TEST_F(EditorTest, ChoosingAVerseShowsItAndCommitsTheOneBefore)
@@ -256,7 +230,7 @@ TEST_F(EditorTest, ChoosingAVerseShowsItAndCommitsTheOneBefore)
         SaveAs(h, path);
         driver::Click(h, IDC_CLOSE);
     });
-    EXPECT_EQ(ReadBack(path).verses, (std::vector<TestVerse>{{"A", "a"}, {"", "b1\nb2"}, {"C", "c2"}}));
+    EXPECT_EQ(ReadVerseFileBack(path).verses, (std::vector<TestVerse>{{"A", "a"}, {"", "b1\nb2"}, {"C", "c2"}}));
 }
 
 TEST_F(EditorTest, ChoosingAVerseWithoutTypingStillAsksOnClose)
@@ -321,7 +295,7 @@ TEST_F(EditorTest, AnEditFollowsItsVerseThroughAMove)
         SaveAs(h, path);
         driver::Click(h, IDC_CLOSE);
     });
-    EXPECT_EQ(ReadBack(path).verses, (std::vector<TestVerse>{{"B", "b changed"}, {"A", "a"}, {"C", "c"}}));
+    EXPECT_EQ(ReadVerseFileBack(path).verses, (std::vector<TestVerse>{{"B", "b changed"}, {"A", "a"}, {"C", "c"}}));
 }
 
 TEST_F(EditorTest, AMoveOfASavedFileIsAChange)
@@ -337,7 +311,7 @@ TEST_F(EditorTest, AMoveOfASavedFileIsAChange)
         desktop.ExpectBox(CString(path + "\nsaved successfully."));
         driver::Click(h, IDC_CLOSE);
     });
-    EXPECT_EQ(References(ReadBack(path).verses), (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(References(ReadVerseFileBack(path).verses), (std::vector<std::string>{"B", "A"}));
 }
 
 // ---- DELETE ----
@@ -389,7 +363,7 @@ TEST_F(EditorTest, DeleteRemovesTheVerseAndKeepsTheOptionsAsTheyAre)
         SaveAs(h, saved);
         driver::Click(h, IDC_CLOSE);
     });
-    const FileContents contents = ReadBack(saved);
+    const VerseFileContents contents = ReadVerseFileBack(saved);
     EXPECT_EQ(References(contents.verses), (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(GetMinutesText(contents.options), "7");
     EXPECT_EQ(contents.options.randomOrder, 1);
@@ -472,7 +446,7 @@ TEST_F(EditorTest, AnEmptyMinutesFieldIsSavedAsSixtyAndStaysEmpty)
         EXPECT_EQ(driver::Text(h, IDC_MINUTES), "");
         driver::Click(h, IDC_CLOSE);
     });
-    EXPECT_EQ(GetMinutesText(ReadBack(path).options), "60");
+    EXPECT_EQ(GetMinutesText(ReadVerseFileBack(path).options), "60");
 }
 
 TEST_F(EditorTest, AVerseTypedButNotAddedIsNotSavedAndStillAsks)
@@ -485,7 +459,7 @@ TEST_F(EditorTest, AVerseTypedButNotAddedIsNotSavedAndStillAsks)
         SaveAs(h, path);
         CloseAsking(h, IDNO);
     });
-    EXPECT_EQ(References(ReadBack(path).verses), std::vector<std::string>{"A"});
+    EXPECT_EQ(References(ReadVerseFileBack(path).verses), std::vector<std::string>{"A"});
 }
 
 TEST_F(EditorTest, AFailedSaveLeavesTheOldFileAndTheChanges)
@@ -500,7 +474,7 @@ TEST_F(EditorTest, AFailedSaveLeavesTheOldFileAndTheChanges)
         File(h, "Save As");
         CloseAsking(h, IDNO);  // the changes are still unsaved
     });
-    EXPECT_EQ(References(ReadBack(path).verses), std::vector<std::string>{"Old"});
+    EXPECT_EQ(References(ReadVerseFileBack(path).verses), std::vector<std::string>{"Old"});
 }
 
 // ---- a round trip through Save As, New and Open ----
@@ -545,7 +519,7 @@ TEST_F(EditorTest, SaveAsNewAndOpenGiveBackTheVersesAndEveryOption)
         driver::SavePng(h, "editor-opened");
         CloseAsking(h, IDNO);  // choosing a verse is a change
     });
-    const FileContents contents = ReadBack(path);
+    const VerseFileContents contents = ReadVerseFileBack(path);
     EXPECT_EQ(contents.verses, verses);
     EXPECT_EQ(contents.options.randomOrder, 1);
     EXPECT_EQ(contents.options.alwaysOnTop, 0);
@@ -577,7 +551,7 @@ TEST_P(BadOpenTest, ChangesNothingAndALaterSaveWritesTheOldFile)
         File(h, "Save");
         driver::Click(h, IDC_CLOSE);
     });
-    EXPECT_EQ(References(ReadBack(good).verses), (std::vector<std::string>{"Kept", "Added"}));
+    EXPECT_EQ(References(ReadVerseFileBack(good).verses), (std::vector<std::string>{"Kept", "Added"}));
     EXPECT_EQ(ReadFile("bad.tum"), GetParam().bytes);
 }
 
@@ -651,8 +625,9 @@ TEST_P(SaveQuestionTest, CancelStopsNoGoesOnYesGoesOnOnlyAfterASave)
     });
     const bool wasSaved = c.answer == IDYES && !c.saveDialogCancelled;
     EXPECT_EQ(Exists("saved.tum"), wasSaved);
-    if (wasSaved)
-        EXPECT_EQ(References(ReadBack(saved).verses), std::vector<std::string>{"Mine"});
+    if (wasSaved) {
+        EXPECT_EQ(References(ReadVerseFileBack(saved).verses), std::vector<std::string>{"Mine"});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -682,7 +657,7 @@ TEST_F(EditorTest, YesAddsAVerseTypedIntoBothFieldsAndSavesItWithTheRest)
         desktop.ExpectBox(CString(path + "\nsaved successfully."));
         driver::Click(h, IDC_CLOSE);
     });
-    EXPECT_EQ(ReadBack(path).verses, (std::vector<TestVerse>{{"A", "a"}, {"Typed", "verse"}}));
+    EXPECT_EQ(ReadVerseFileBack(path).verses, (std::vector<TestVerse>{{"A", "a"}, {"Typed", "verse"}}));
 }
 
 TEST_F(EditorTest, YesWithOnlyOneFieldTypedShowsAddsMessageAndStops)
@@ -698,7 +673,7 @@ TEST_F(EditorTest, YesWithOnlyOneFieldTypedShowsAddsMessageAndStops)
         EXPECT_EQ(driver::Text(h, IDC_REFERENCE), "Half");
         CloseAsking(h, IDNO);
     });
-    EXPECT_EQ(References(ReadBack(path).verses), std::vector<std::string>{"A"});
+    EXPECT_EQ(References(ReadVerseFileBack(path).verses), std::vector<std::string>{"A"});
 }
 
 TEST_F(EditorTest, YesAfterVersesTakenOverSavesNoCopyOfWhatTheFieldsStillShow)
@@ -720,7 +695,7 @@ TEST_F(EditorTest, YesAfterVersesTakenOverSavesNoCopyOfWhatTheFieldsStillShow)
         desktop.ExpectBox(CString(path + "\nsaved successfully."));
         driver::Click(h, IDC_CLOSE);
     });
-    EXPECT_EQ(References(ReadBack(path).verses), (std::vector<std::string>{"One", "Two", "One"}));
+    EXPECT_EQ(References(ReadVerseFileBack(path).verses), (std::vector<std::string>{"One", "Two", "One"}));
 }
 
 TEST_F(EditorTest, NewThenYesWithNothingToSaveCloses)
@@ -769,36 +744,18 @@ TEST_F(EditorTest, TheRadioButtonsAreOneGroup)
 
 // ---- the picture buttons ----
 
-struct PictureButton {
-    int id;
-    int width, height;
-    const char* tip;
-};
-
 TEST_F(EditorTest, EachPictureButtonTakesItsPictureSizeAndExplainsItself)
 {
-    const PictureButton buttons[] = {
-        {IDC_UP, 22, 23, "Move Selected Verse Up in List."},
-        {IDC_DOWN, 22, 23, "Move Selected Verse Down in List."},
-        {IDC_TOP, 22, 23, "Move Selected Verse to Top of List."},
-        {IDC_BOTTOM, 22, 23, "Move Selected Verse to Bottom of List."},
-        {IDC_DELETE, 22, 23, "Delete Selected Verse From List."},
-        {IDC_NEW, 22, 23, "Enter New Ref and Verse."},
-        {IDC_ADD, 22, 23, "Add Ref and Verse to List."},
-        {IDC_CLOSE, 40, 38, "Close."},
-    };
     RunEditor([&](HWND h) {
-        for (const PictureButton& b : buttons) {
-            const QWidget* w = driver::Widget(h, b.id);
-            EXPECT_EQ(w->width(), b.width) << b.tip;
-            EXPECT_EQ(w->height(), b.height) << b.tip;
-            driver::Hover(h, b.id);
-            desktop.Advance(600);  // past the delays of a first and of a next tip
-            EXPECT_EQ(driver::TipText(), b.tip);
-        }
-        driver::Hover(h, IDC_REFERENCE);
-        desktop.Advance(600);
-        EXPECT_EQ(driver::TipText(), "") << "an edit has no tip";
+        ExpectFurniture(h, {{IDC_UP, 22, 23, "Move Selected Verse Up in List."},
+                            {IDC_DOWN, 22, 23, "Move Selected Verse Down in List."},
+                            {IDC_TOP, 22, 23, "Move Selected Verse to Top of List."},
+                            {IDC_BOTTOM, 22, 23, "Move Selected Verse to Bottom of List."},
+                            {IDC_DELETE, 22, 23, "Delete Selected Verse From List."},
+                            {IDC_NEW, 22, 23, "Enter New Ref and Verse."},
+                            {IDC_ADD, 22, 23, "Add Ref and Verse to List."},
+                            {IDC_CLOSE, 40, 38, "Close."},
+                            {IDC_REFERENCE, 0, 0, ""}});  // an edit has no tip
         driver::Click(h, IDC_CLOSE);
     });
 }
@@ -918,7 +875,7 @@ TEST_P(SessionEndTest, AsksNothingAndKeepsUnsavedVersesInARecoveryFile)
         driver::MenuCommand(main, "&File", "Setup");
     });
     EXPECT_EQ(ReadFile("Mine.TUM"), before) << "the user's own file is not written";
-    const FileContents recovered = ReadBack(Path(c.recovery));
+    const VerseFileContents recovered = ReadVerseFileBack(Path(c.recovery));
     ASSERT_TRUE(recovered.read) << c.recovery;
     EXPECT_EQ(recovered.verses, c.recovered);
 }

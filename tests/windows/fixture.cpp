@@ -1,5 +1,8 @@
 #include "tests/windows/fixture.h"
 
+#include <QWidget>
+
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -61,6 +64,36 @@ std::string WindowTest::ReadFile(const std::string& name) const
 }
 
 bool WindowTest::Exists(const std::string& name) const { return std::filesystem::exists(m_dir / name); }
+
+VerseFileContents WindowTest::ReadVerseFileBack(const std::string& path)
+{
+    VerseFileContents contents;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return contents;
+    VerseIndexArray entries;
+    VerseArray verses;
+    contents.read = ReadVerseFile(file, entries, verses, &contents.options) != FALSE;
+    std::fclose(file);
+    for (int i = 0; i < verses.GetSize(); ++i)
+        contents.verses.push_back({verses[i].reference.str(), verses[i].text.str()});
+    return contents;
+}
+
+void WindowTest::ExpectFurniture(HWND h, const std::vector<Furniture>& controls)
+{
+    for (const Furniture& c : controls) {
+        SCOPED_TRACE(c.id);
+        const QWidget* w = driver::Widget(h, c.id);
+        if (c.width) {
+            EXPECT_EQ(w->width(), c.width);
+            EXPECT_EQ(w->height(), c.height);
+        }
+        driver::Hover(h, c.id);
+        desktop.Advance(600);  // past the delays of a first and of a next tip
+        EXPECT_EQ(driver::TipText(), c.tip);
+    }
+}
 
 std::string WindowTest::Setting(const char* key) const
 {

@@ -9,12 +9,29 @@
 #include <string>
 #include <vector>
 
+#include "core/versefile.h"
 #include "display/VerseApp.h"
 #include "tests/support/testdesktop.h"
 
 struct TestVerse {
     std::string reference;
     std::string text;  // "\n" line breaks, as in the file
+};
+inline bool operator==(const TestVerse& a, const TestVerse& b) { return a.reference == b.reference && a.text == b.text; }
+
+// A verse file as the whole-file reader gives it back.
+struct VerseFileContents {
+    bool read = false;  // false: missing, or no verse file
+    std::vector<TestVerse> verses;
+    DisplayOptions options;
+};
+
+// A control of a window with its picture and its tip: `width` 0 for a control whose size the
+// template gives, `tip` empty for none.
+struct Furniture {
+    int id;
+    int width, height;
+    const char* tip;
 };
 
 // The bytes of a verse file put together by hand, for files the writer never makes: `count` is
@@ -35,6 +52,9 @@ protected:
     void WriteFile(const std::string& name, const std::string& bytes) const;
     std::string ReadFile(const std::string& name) const;
     bool Exists(const std::string& name) const;
+    static VerseFileContents ReadVerseFileBack(const std::string& path);
+    // Each control takes its picture's size and shows its tip, or none, when the pointer rests on it.
+    void ExpectFurniture(HWND h, const std::vector<Furniture>& controls);
     // Reads a key of the settings file as the program does.
     std::string Setting(const char* key) const;
     void WriteSettings(const std::string& fileName, const std::string& lastVerse);
