@@ -13,6 +13,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/codepage.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr std::uint64_t HEADER_SIZE = 8;
 constexpr std::uint64_t ENTRY_SIZE = 12;
 constexpr std::uint64_t TRAILER_SIZE = sizeof(DisplayOptions);
+constexpr char UTF8_MARKER[8] = {'U', 'T', 'F', '-', '8', 0, 0, 0};
 
 DWORD GetU32(const unsigned char* p)
 {
@@ -110,6 +112,48 @@ VerseRead ReadText(FILE* pFile, DWORD nBytes, CString& strOut)
     return VerseRead::Ok;
 }
 
+bool IsAscii(std::string_view text)
+{
+    for (const char ch : text) {
+        if (static_cast<unsigned char>(ch) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// A text as the file holds it, in memory's UTF-8.
+void ToMemory(CString& str, VerseEncoding encoding)
+{
+    if (IsAscii(str.str()))
+        return;
+    str = CString(encoding == VerseEncoding::Utf8 ? Utf8OrCp1252(str.str()) : Cp1252ToUtf8(str.str()));
+}
+
+// Whether the marker follows a trailer at nTrailer. Leaves the stream where it was.
+bool HasUtf8Marker(FILE* pFile, std::uint64_t nTrailer)
+{
+    const off_t nHere = ftello(pFile);
+    char marker[sizeof UTF8_MARKER];
+    const bool bMarked = nHere >= 0 && Holds(pFile, nTrailer + TRAILER_SIZE, sizeof marker) &&
+                         SeekTo(pFile, nTrailer + TRAILER_SIZE) && ReadExact(pFile, marker, sizeof marker) &&
+                         std::memcmp(marker, UTF8_MARKER, sizeof marker) == 0;
+    if (nHere >= 0)
+        fseeko(pFile, nHere, SEEK_SET);
+    return bMarked;
+}
+
+// The encoding of a file with nCount >= 1 verses, from its last index entry and the marker; a
+// last entry that leads outside the file leaves it unmarked.
+VerseEncoding EncodingOf(FILE* pFile, DWORD nCount)
+{
+    unsigned char bytes[ENTRY_SIZE];
+    if (!SeekTo(pFile, HEADER_SIZE + ENTRY_SIZE * (nCount - 1)) || !ReadExact(pFile, bytes, ENTRY_SIZE))
+        return VerseEncoding::Windows1252;
+    const VerseIndexEntry last = DecodeEntry(bytes);
+    return HasUtf8Marker(pFile, DataStart(nCount) + last.offset + VerseBytes(last)) ? VerseEncoding::Utf8
+                                                                                    : VerseEncoding::Windows1252;
+}
+
 bool WriteBytes(FILE* pFile, const void* p, size_t n)
 {
     return n == 0 || std::fwrite(p, 1, n, pFile) == n;
@@ -171,6 +215,9 @@ VerseRead ReadIndexEntry(FILE* pFile, DWORD nIndex, VerseIndexEntry& entry)
 VerseRead ReadVerseAt(FILE* pFile, DWORD nCount, const VerseIndexEntry& entry,
                       CString& strReference, CString& strText)
 {
+    if (nCount == 0)
+        return VerseRead::Damaged;  // an entry of a file without verses
+    const VerseEncoding encoding = EncodingOf(pFile, nCount);
     const std::uint64_t nPos = DataStart(nCount) + entry.offset;
     if (!Holds(pFile, nPos, VerseBytes(entry) + TRAILER_SIZE) || !SeekTo(pFile, nPos))
         return VerseRead::Damaged;
@@ -180,12 +227,14 @@ VerseRead ReadVerseAt(FILE* pFile, DWORD nCount, const VerseIndexEntry& entry,
         result = ReadText(pFile, entry.textLength, strTxt);
     if (result != VerseRead::Ok)
         return result;
+    ToMemory(strRef, encoding);
+    ToMemory(strTxt, encoding);
     strReference = std::move(strRef);
     strText = std::move(strTxt);
     return VerseRead::Ok;
 }
 
-VerseRead ReadTrailer(FILE* pFile, DWORD nCount, DisplayOptions& options)
+VerseRead ReadTrailer(FILE* pFile, DWORD nCount, DisplayOptions& options, VerseEncoding* pEncoding)
 {
     std::uint64_t nPos = HEADER_SIZE;
     if (nCount > 0) {
@@ -199,6 +248,8 @@ VerseRead ReadTrailer(FILE* pFile, DWORD nCount, DisplayOptions& options)
     if (!Holds(pFile, nPos, TRAILER_SIZE) || !SeekTo(pFile, nPos) || !ReadExact(pFile, &read, TRAILER_SIZE))
         return VerseRead::Damaged;
     options = read;
+    if (pEncoding)
+        *pEncoding = HasUtf8Marker(pFile, nPos) ? VerseEncoding::Utf8 : VerseEncoding::Windows1252;
     return VerseRead::Ok;
 }
 
@@ -335,7 +386,8 @@ bool PutFileText(CBlockWriter& writer, const std::string& text)
 
 } // namespace
 
-BOOL ReadVerseFile(FILE* pFile, VerseIndexArray& entries, VerseArray& verses, DisplayOptions* pOptions)
+BOOL ReadVerseFile(FILE* pFile, VerseIndexArray& entries, VerseArray& verses, DisplayOptions* pOptions,
+                   VerseEncoding* pEncoding)
 {
     DWORD nCount = 0;
     if (ReadVerseHeader(pFile, nCount) != VerseRead::Ok || nCount > static_cast<DWORD>(INT_MAX))
@@ -362,13 +414,18 @@ BOOL ReadVerseFile(FILE* pFile, VerseIndexArray& entries, VerseArray& verses, Di
         }
         if (!Holds(pFile, 0, DataStart(nCount) + nData + TRAILER_SIZE))
             return FALSE;
+        const VerseEncoding encoding = HasUtf8Marker(pFile, DataStart(nCount) + nData) ? VerseEncoding::Utf8
+                                                                                      : VerseEncoding::Windows1252;
 
         VerseArray newVerses;
         newVerses.SetSize(static_cast<int>(nCount));
         for (int i = 0; i < static_cast<int>(nCount); ++i) {
-            if (!reader.TakeText(newEntries[i].referenceLength, newVerses[i].reference) ||
-                !reader.TakeText(newEntries[i].textLength, newVerses[i].text))
+            Verse& verse = newVerses[i];
+            if (!reader.TakeText(newEntries[i].referenceLength, verse.reference) ||
+                !reader.TakeText(newEntries[i].textLength, verse.text))
                 return FALSE;
+            ToMemory(verse.reference, encoding);
+            ToMemory(verse.text, encoding);
         }
 
         DisplayOptions options;
@@ -379,16 +436,80 @@ BOOL ReadVerseFile(FILE* pFile, VerseIndexArray& entries, VerseArray& verses, Di
         verses = std::move(newVerses);
         if (pOptions)
             *pOptions = options;
+        if (pEncoding)
+            *pEncoding = encoding;
         return TRUE;
     } catch (const std::bad_alloc&) {
         return FALSE;
     }
 }
 
-BOOL WriteVerseFile(FILE* pFile, VerseArray& verses, const DisplayOptions& options)
+namespace {
+
+bool FitsWindows1252(const std::string& text, std::string& scratch)
 {
+    return IsAscii(text) || Utf8ToCp1252(text, scratch);
+}
+
+// The bytes of each reference and text in the file's encoding, before "\r\n" becomes "\n".
+// Only what Windows-1252 spells differently is copied.
+class CFileForms {
+public:
+    CFileForms(const VerseArray& verses, VerseEncoding encoding) : m_verses(verses)
+    {
+        if (encoding != VerseEncoding::Windows1252)
+            return;
+        for (int i = 0; i < verses.GetSize(); ++i) {
+            const CString* strs[2] = {&verses[i].reference, &verses[i].text};
+            for (int k = 0; k < 2; ++k) {
+                if (IsAscii(strs[k]->str()))
+                    continue;
+                m_converted.resize(2 * static_cast<size_t>(verses.GetSize()));
+                // EncodingToSave has found that it fits.
+                static_cast<void>(Utf8ToCp1252(strs[k]->str(), m_converted[2 * static_cast<size_t>(i) + k]));
+            }
+        }
+    }
+    const std::string& Reference(int i) const { return Of(i, 0, m_verses[i].reference); }
+    const std::string& Text(int i) const { return Of(i, 1, m_verses[i].text); }
+
+private:
+    // A converted text is never empty: an empty one stands for "as in memory".
+    const std::string& Of(int i, int k, const CString& str) const
+    {
+        if (m_converted.empty() || m_converted[2 * static_cast<size_t>(i) + k].empty())
+            return str.str();
+        return m_converted[2 * static_cast<size_t>(i) + k];
+    }
+
+    const VerseArray& m_verses;
+    std::vector<std::string> m_converted;  // two per verse, once one needs converting
+};
+
+} // namespace
+
+int FindVerseBeyondWindows1252(const VerseArray& verses)
+{
+    std::string scratch;
+    for (int i = 0; i < verses.GetSize(); ++i) {
+        if (!FitsWindows1252(verses[i].reference.str(), scratch) || !FitsWindows1252(verses[i].text.str(), scratch))
+            return i;
+    }
+    return -1;
+}
+
+VerseEncoding EncodingToSave(const VerseArray& verses, VerseEncoding readIn)
+{
+    if (readIn == VerseEncoding::Utf8 || FindVerseBeyondWindows1252(verses) >= 0)
+        return VerseEncoding::Utf8;
+    return VerseEncoding::Windows1252;
+}
+
+BOOL WriteVerseFile(FILE* pFile, VerseArray& verses, const DisplayOptions& options, VerseEncoding readIn)
+{
+    const VerseEncoding encoding = EncodingToSave(verses, readIn);
     const int nCount = verses.GetSize();
-    std::uint64_t nMost = HEADER_SIZE + TRAILER_SIZE;
+    std::uint64_t nMost = HEADER_SIZE + TRAILER_SIZE + sizeof UTF8_MARKER;
     for (int i = 0; i < nCount && nMost < BLOCK_SIZE; ++i)
         nMost += ENTRY_SIZE + verses[i].reference.str().size() + verses[i].text.str().size();
     CBlockWriter writer(pFile, static_cast<size_t>(std::min<std::uint64_t>(nMost, BLOCK_SIZE)));
@@ -398,12 +519,12 @@ BOOL WriteVerseFile(FILE* pFile, VerseArray& verses, const DisplayOptions& optio
     writer.Put(bytes, 8);
 
     // Index pass. Every field is 32 bits wide; a list that does not fit cannot be written.
+    const CFileForms forms(verses, encoding);
     bool bFits = true;
     std::uint64_t nOffset = 0;
     for (int i = 0; i < nCount && bFits; ++i) {
-        const Verse& verse = verses[i];
-        const std::uint64_t nRef = verse.reference.str().size();
-        const std::uint64_t nText = ShapeOf(verse.text.str()).nLength;
+        const std::uint64_t nRef = forms.Reference(i).size();
+        const std::uint64_t nText = ShapeOf(forms.Text(i)).nLength;
         bFits = nRef <= UINT32_MAX && nText <= UINT32_MAX && nOffset <= UINT32_MAX;
         PutU32(bytes, static_cast<DWORD>(nRef));
         PutU32(bytes + 4, static_cast<DWORD>(nText));
@@ -418,8 +539,8 @@ BOOL WriteVerseFile(FILE* pFile, VerseArray& verses, const DisplayOptions& optio
         Verse& verse = verses[i];
         bool bBare = false;
         if (bFits) {
-            writer.Put(verse.reference.c_str(), verse.reference.str().size());
-            bBare = PutFileText(writer, verse.text.str());
+            writer.Put(forms.Reference(i).data(), forms.Reference(i).size());
+            bBare = PutFileText(writer, forms.Text(i));
         } else {
             bBare = ShapeOf(verse.text.str()).bBareLineFeed;
         }
@@ -439,6 +560,8 @@ BOOL WriteVerseFile(FILE* pFile, VerseArray& verses, const DisplayOptions& optio
     SetMinutesText(trailer, strMinutes);
     trailer.alwaysOnTop = options.alwaysOnTop ? 1 : 0;
     writer.Put(&trailer, TRAILER_SIZE);
+    if (encoding == VerseEncoding::Utf8)
+        writer.Put(UTF8_MARKER, sizeof UTF8_MARKER);
     // A stream may take bytes into its buffer and report the failed write only in its error flag.
     return bFits && writer.Flush() && std::ferror(pFile) == 0 ? TRUE : FALSE;
 }
@@ -480,9 +603,10 @@ mode_t NewFileMode()
 
 } // namespace
 
-VerseSave ReplaceVerseFile(const CString& strPath, VerseArray& verses, const DisplayOptions& options)
+VerseSave ReplaceVerseFile(const CString& strPath, VerseArray& verses, const DisplayOptions& options,
+                           VerseEncoding readIn)
 {
-    return ReplaceVerseFileNative(NativePath(strPath.str()), verses, options);
+    return ReplaceVerseFileNative(NativePath(strPath.str()), verses, options, readIn);
 }
 
 namespace {
@@ -520,7 +644,8 @@ bool GetAll(int fd, std::string& bytes)
 // The file is written where it stands, for a folder that takes no temporary file. The new
 // content is made in memory and room for it claimed before the first byte is written; what was
 // written is read back, and a write that fails puts the old content back.
-VerseSave WriteInPlace(const std::string& strTarget, VerseArray& verses, const DisplayOptions& options)
+VerseSave WriteInPlace(const std::string& strTarget, VerseArray& verses, const DisplayOptions& options,
+                       VerseEncoding readIn)
 {
     std::string strNew;
     char* pBuffer = nullptr;
@@ -528,7 +653,7 @@ VerseSave WriteInPlace(const std::string& strTarget, VerseArray& verses, const D
     FILE* pMemory = open_memstream(&pBuffer, &nSize);
     if (!pMemory)
         return VerseSave::Failed;
-    bool bOk = WriteVerseFile(pMemory, verses, options);
+    bool bOk = WriteVerseFile(pMemory, verses, options, readIn);
     bOk = std::fclose(pMemory) == 0 && bOk;
     if (bOk)
         strNew.assign(pBuffer, nSize);
@@ -553,7 +678,7 @@ VerseSave WriteInPlace(const std::string& strTarget, VerseArray& verses, const D
 } // namespace
 
 VerseSave ReplaceVerseFileNative(const std::string& strNativePath, VerseArray& verses,
-                                 const DisplayOptions& options)
+                                 const DisplayOptions& options, VerseEncoding readIn)
 {
     std::string strTarget = strNativePath;
     if (strTarget.empty())
@@ -587,7 +712,7 @@ VerseSave ReplaceVerseFileNative(const std::string& strNativePath, VerseArray& v
     if (fd < 0) {
         // A writable file in a folder that takes no new file can still be saved.
         if (bExists && (errno == EACCES || errno == EPERM))
-            return WriteInPlace(strTarget, verses, options);
+            return WriteInPlace(strTarget, verses, options, readIn);
         return VerseSave::CannotOpen;
     }
     CTempFile temp(strTemp);
@@ -598,7 +723,7 @@ VerseSave ReplaceVerseFileNative(const std::string& strNativePath, VerseArray& v
         return VerseSave::Failed;
     }
     static_cast<void>(std::setvbuf(pFile, nullptr, _IOFBF, 1 << 16));
-    bool bOk = WriteVerseFile(pFile, verses, options) && std::fflush(pFile) == 0 && fsync(fd) == 0;
+    bool bOk = WriteVerseFile(pFile, verses, options, readIn) && std::fflush(pFile) == 0 && fsync(fd) == 0;
     bOk = std::fclose(pFile) == 0 && bOk;
     if (!bOk || std::rename(strTemp.c_str(), strTarget.c_str()) != 0)
         return VerseSave::Failed;

@@ -1,5 +1,7 @@
 // The verse file (".tum"): magic, count, index table, verse data, display options; every
-// integer an unsigned 32-bit little-endian value. Whole-file readers and the writer serve the
+// integer an unsigned 32-bit little-endian value. Its texts are Windows-1252, or UTF-8 when the
+// 8 bytes "UTF-8\0\0\0" follow the display options; in memory they are UTF-8 either way, and
+// this is the one place that converts. Whole-file readers and the writer serve the
 // editing windows; the single-verse readers serve the display, which reopens the file for each
 // verse and keeps nothing in memory.
 //
@@ -31,6 +33,17 @@ CString GetMinutesText(const DisplayOptions& options);
 // Keeps at most 4 characters, so the field always holds its zero byte; the rest is zeroed.
 void SetMinutesText(DisplayOptions& options, const char* pszMinutes);
 
+enum class VerseEncoding {
+    Windows1252,  // no marker: every file an earlier Tumo wrote
+    Utf8,         // marked
+};
+
+// The encoding a save writes: a UTF-8 file stays UTF-8, so that it too comes back byte for byte;
+// any other file is Windows-1252 while every reference and text fits, else UTF-8.
+VerseEncoding EncodingToSave(const VerseArray& verses, VerseEncoding readIn);
+// The first verse whose reference or text Windows-1252 cannot hold, or -1.
+int FindVerseBeyondWindows1252(const VerseArray& verses);
+
 // Results of the single-verse readers. The caller shows the message that fits:
 // NotVerseFile is the wrong-magic message, Damaged is VERSE_FILE_DAMAGED_TEXT.
 enum class VerseRead {
@@ -50,25 +63,29 @@ VerseRead ReadVerseHeader(FILE* pFile, DWORD& nCount);
 VerseRead ReadIndexEntry(FILE* pFile, DWORD nIndex, VerseIndexEntry& entry);
 
 // Reads the reference and text that `entry` describes; line breaks stay "\n". A text ends at
-// its first zero byte, if it holds one. Leaves the stream behind the text, which for the last
-// verse is the trailer's first byte.
+// its first zero byte, if it holds one. The encoding comes from the marker behind the trailer,
+// found through the last index entry (a file whose last entry leads nowhere counts as
+// unmarked). A text of a marked file that is not valid UTF-8 is read as Windows-1252. Leaves
+// the stream behind the text, which for the last verse is the trailer's first byte.
 VerseRead ReadVerseAt(FILE* pFile, DWORD nCount, const VerseIndexEntry& entry,
                       CString& strReference, CString& strText);
 
 // Reads the display options behind the last verse, found through the last index entry
-// (at position 8 when nCount is 0).
-VerseRead ReadTrailer(FILE* pFile, DWORD nCount, DisplayOptions& options);
+// (at position 8 when nCount is 0), and the encoding that the marker behind them gives.
+VerseRead ReadTrailer(FILE* pFile, DWORD nCount, DisplayOptions& options, VerseEncoding* pEncoding = nullptr);
 
 // Reads a whole file. FALSE means "not a verse file": a wrong magic or a damaged file. On FALSE
-// the caller's lists and options are as they were. The texts hold "\n" line breaks.
+// the caller's lists, options and encoding are as they were. The texts hold "\n" line breaks.
 BOOL ReadVerseFile(FILE* pFile, VerseIndexArray& entries, VerseArray& verses,
-                   DisplayOptions* pOptions = nullptr);
+                   DisplayOptions* pOptions = nullptr, VerseEncoding* pEncoding = nullptr);
 
 // Writes a whole file to an open stream from the editor's list, whose texts hold "\r\n"; checks
 // every write and returns FALSE when one fails. An empty minutes text is written as "60", a
 // longer one cut to 4 characters. On return, success or not, every "\n" of the list's texts has
-// become "\r\n" (a text whose line breaks were all "\r\n" is unchanged).
-BOOL WriteVerseFile(FILE* pFile, VerseArray& verses, const DisplayOptions& options);
+// become "\r\n" (a text whose line breaks were all "\r\n" is unchanged). `readIn` is the
+// encoding the file had (Windows-1252 for a new one); it is written in EncodingToSave's.
+BOOL WriteVerseFile(FILE* pFile, VerseArray& verses, const DisplayOptions& options,
+                    VerseEncoding readIn = VerseEncoding::Windows1252);
 
 enum class VerseSave {
     Saved,
@@ -76,16 +93,17 @@ enum class VerseSave {
     Failed,      // show VerseSaveFailedMessage(path): the old file is as it was
 };
 
-// Saves a whole verse file under strPath (Windows-1252, "\" allowed): writes it to a temporary
+// Saves a whole verse file under strPath ("\" allowed): writes it to a temporary
 // file beside the target, flushes it to disk and renames it over the target, keeping the old
 // file's permissions. An existing writable file in a folder that takes no new file is written
 // where it stands instead, read back, and its old content put back when that fails. CannotOpen
 // when the target is not a writable file, or is a new file in such a folder. A failure leaves
-// the old file byte for byte as it was.
-VerseSave ReplaceVerseFile(const CString& strPath, VerseArray& verses, const DisplayOptions& options);
-// The same for a path the file system takes as it stands (UTF-8, "/"), as a command line gives it.
+// the old file byte for byte as it was. It is written as WriteVerseFile writes it.
+VerseSave ReplaceVerseFile(const CString& strPath, VerseArray& verses, const DisplayOptions& options,
+                           VerseEncoding readIn = VerseEncoding::Windows1252);
+// The same for a path the file system takes as it stands ("/"), as a command line gives it.
 VerseSave ReplaceVerseFileNative(const std::string& strNativePath, VerseArray& verses,
-                                 const DisplayOptions& options);
+                                 const DisplayOptions& options, VerseEncoding readIn = VerseEncoding::Windows1252);
 
 // "Couldn't save <path>" and a line saying that nothing has been changed.
 CString VerseSaveFailedMessage(const CString& strPath);

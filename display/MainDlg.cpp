@@ -79,8 +79,8 @@ BOOL CMainDlg::OnInitDialog()
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
-    // The settings file lives in the current directory. Where the full path would not fit, or
-    // the code page cannot hold the directory's name, the same file is named relative to it.
+    // The settings file lives in the current directory. Where the full path would not fit, the
+    // same file is named relative to it.
     char szDir[MAX_PATH] = {};
     const DWORD nDir = GetCurrentDirectoryA(MAX_PATH, szDir);
     const bool fits = nDir > 0 && nDir < MAX_PATH && nDir + sizeof kIniName <= sizeof m_szIniPath;

@@ -6,6 +6,7 @@
 
 #include "core/versefile.h"
 #include "editor/SearchResultsDlg.h"
+#include "platform/base/casefold.h"
 
 namespace {
 
@@ -208,11 +209,9 @@ void CAddFromFileDlg::OnDblClkAddList() { ViewSelected(m_listAdd, m_versesToAdd)
 
 void CAddFromFileDlg::FindVerses(const VerseArray& verses, const CString& strCriteria, VerseArray& matches)
 {
-    CString strText;
+    const CTextFinder finder(strCriteria.str());
     for (int i = 0; i < verses.GetSize(); ++i) {
-        strText = verses[i].text;
-        strText.MakeLower();
-        if (strText.Find(strCriteria) != -1)
+        if (finder.IsIn(verses[i].text.str()))
             matches.Add(verses[i]);
     }
 }
@@ -233,9 +232,7 @@ void CAddFromFileDlg::OnSearch()
 
     CSearchResultsDlg dlg;
     m_strSearch.MakeLower();
-    // A character that no verse file can hold stands as "?" in the criteria; they match nothing.
-    if (IsEditTextInCodePage(m_editSearch))
-        FindVerses(m_sourceVerses, m_strSearch, dlg.m_matches);
+    FindVerses(m_sourceVerses, m_strSearch, dlg.m_matches);
     if (dlg.m_matches.GetSize() == 0) {
         MessageBox("No matches found.");
         return;

@@ -31,8 +31,8 @@ public:
 
     void UpdateVerseCounts();
 
-    // Appends to `matches` every verse whose text holds `strCriteria`, which is in lower case,
-    // in the order of `verses`; letter case in the texts does not count.
+    // Appends to `matches` every verse whose text holds `strCriteria`, in the order of `verses`;
+    // letter case, in every script, does not count.
     static void FindVerses(const VerseArray& verses, const CString& strCriteria, VerseArray& matches);
 
     VerseArray m_sourceVerses;

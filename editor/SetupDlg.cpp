@@ -178,6 +178,7 @@ void CSetupDlg::OnFileNew()
     m_verses.RemoveAll();
     m_strReference.Empty();
     m_strFileName.Empty();
+    m_encoding = VerseEncoding::Windows1252;
     m_strText.Empty();
     m_listVerses.ResetContent();
     m_strMinutes = "60";
@@ -202,7 +203,8 @@ void CSetupDlg::OnFileOpen()
     VerseIndexArray entries;
     VerseArray verses;
     DisplayOptions options;
-    const BOOL bRead = ReadVerseFile(pFile, entries, verses, &options);
+    VerseEncoding encoding = VerseEncoding::Windows1252;
+    const BOOL bRead = ReadVerseFile(pFile, entries, verses, &options, &encoding);
     std::fclose(pFile);
     if (!bRead) {
         MessageBox("Doesn't seem to be a valid Tumo file.");
@@ -210,6 +212,7 @@ void CSetupDlg::OnFileOpen()
     }
 
     m_strFileName = strPath;
+    m_encoding = encoding;
     m_indexEntries = std::move(entries);
     m_verses = std::move(verses);
     m_listVerses.ResetContent();
@@ -268,10 +271,11 @@ CSetupDlg::Save CSetupDlg::SaveVerseFile()
     }
 
     const DisplayOptions options = OptionsFromControls();
+    const VerseEncoding encoding = EncodingToSave(m_verses, m_encoding);
 
     // Written to a new file that replaces the old one only once it is complete, without a
     // message in between, so the display never reads a half-written file.
-    switch (ReplaceVerseFile(m_strFileName, m_verses, options)) {
+    switch (ReplaceVerseFile(m_strFileName, m_verses, options, encoding)) {
     case VerseSave::CannotOpen:
         MessageBox("Couldn't open " + m_strFileName);
         return Save::NotSaved;
@@ -281,6 +285,7 @@ CSetupDlg::Save CSetupDlg::SaveVerseFile()
     case VerseSave::Saved:
         break;
     }
+    m_encoding = encoding;
     m_bChanged = FALSE;
     MessageBox(m_strFileName + "\nsaved successfully.");
     return Save::Saved;
@@ -323,8 +328,8 @@ void CSetupDlg::OnEndSession(BOOL bEnding)
             strBeside = CString(path.substr(0, slash + 1)) + strName;
     }
     const DisplayOptions options = OptionsFromControls();
-    if (strBeside.IsEmpty() || ReplaceVerseFile(strBeside, m_verses, options) != VerseSave::Saved)
-        ReplaceVerseFile(".\\" + strName, m_verses, options);
+    if (strBeside.IsEmpty() || ReplaceVerseFile(strBeside, m_verses, options, m_encoding) != VerseSave::Saved)
+        ReplaceVerseFile(".\\" + strName, m_verses, options, m_encoding);
 }
 
 void CSetupDlg::OnFileAddFromFile()

@@ -64,6 +64,7 @@ protected:
     VerseIndexArray m_indexEntries;
     CEdit m_editFileName;
     CString m_strFileName;  // empty for a file that has no name yet
+    VerseEncoding m_encoding = VerseEncoding::Windows1252;  // the file's, as read or last saved
     CEdit m_editReference;
     CEdit m_editText;
     CListBox m_listVerses;

@@ -35,9 +35,6 @@ BOOL BringWindowToTop(HWND hWnd);
 BOOL GetCursorPos(POINT* point);
 int GetSystemMetrics(int index);
 BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon);
-// Whether every character of an edit's text has a place in the program's 8-bit code page;
-// the text the program reads has "?" for each one that has none.
-BOOL IsEditTextInCodePage(HWND hWnd);
 
 HICON LoadIconA(HINSTANCE hInstance, LPCSTR name);
 HINSTANCE AfxFindResourceHandle(LPCSTR name, LPCSTR type);

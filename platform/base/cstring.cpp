@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "casefold.h"
 #include "resources.h"
 
 void CString::Format(const char* format, ...)
@@ -59,52 +60,9 @@ int CString::Replace(char from, char to)
     return count;
 }
 
-namespace {
-
-// Windows-1252 letters with case: A-Z, the Latin-1 capitals C0-DE less D7, and Š Œ Ž Ÿ.
-unsigned char LowerOf(unsigned char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return static_cast<unsigned char>(c + 32);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-        return static_cast<unsigned char>(c + 32);
-    switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return c;
-    }
-}
-
-unsigned char UpperOf(unsigned char c)
-{
-    if (c >= 'a' && c <= 'z')
-        return static_cast<unsigned char>(c - 32);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-        return static_cast<unsigned char>(c - 32);
-    switch (c) {
-    case 0x9A: return 0x8A;
-    case 0x9C: return 0x8C;
-    case 0x9E: return 0x8E;
-    case 0xFF: return 0x9F;
-    default: return c;
-    }
-}
-
-} // namespace
-
 CString& CString::MakeLower()
 {
-    for (char& ch : m_str)
-        ch = static_cast<char>(LowerOf(static_cast<unsigned char>(ch)));
-    return *this;
-}
-
-CString& CString::MakeUpper()
-{
-    for (char& ch : m_str)
-        ch = static_cast<char>(UpperOf(static_cast<unsigned char>(ch)));
+    m_str = LowerUtf8(m_str);
     return *this;
 }
 

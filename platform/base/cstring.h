@@ -1,4 +1,5 @@
-// CString: an 8-bit string of Windows-1252 bytes, with the operations the program uses.
+// CString: an 8-bit string of UTF-8 bytes, with the operations the program uses. Lengths and
+// indexes count bytes.
 #pragma once
 
 #include <string>
@@ -34,9 +35,8 @@ public:
     int Replace(const char* from, const char* to);
     int Replace(char from, char to);
 
-    // Lower-cases the ASCII letters and the Windows-1252 capitals that have a lower-case form.
+    // Lower-cases every letter that has a lower-case form, in every script.
     CString& MakeLower();
-    CString& MakeUpper();
 
     // Index of the first occurrence at or after `start`, or -1.
     int Find(const char* sub, int start = 0) const;

@@ -179,7 +179,8 @@ bool FindValue(const std::string& path, std::string_view section, std::string_vi
         }
         std::string_view k, v;
         if (inSection && KeyValue(line.text, k, v) && SameName(k, key)) {
-            value.assign(v);
+            // A value an earlier Tumo wrote in Windows-1252 is not valid UTF-8.
+            value = Utf8OrCp1252(v);
             found = true;
         }
     }
@@ -193,7 +194,12 @@ DWORD CopyOut(std::string_view value, LPSTR buffer, DWORD size)
         return 0;
     // A NUL in a damaged file ends the value, so the count matches the string the caller sees.
     value = value.substr(0, value.find('\0'));
-    const size_t n = value.size() < size - 1 ? value.size() : size - 1;
+    size_t n = value.size() < size - 1 ? value.size() : size - 1;
+    // A value cut short ends before the character it would split.
+    if (n < value.size()) {
+        while (n > 0 && (static_cast<unsigned char>(value[n]) & 0xC0) == 0x80)
+            --n;
+    }
     std::memcpy(buffer, value.data(), n);
     buffer[n] = '\0';
     return static_cast<DWORD>(n);
@@ -314,10 +320,7 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer)
             return 0;
         cwd.resize(cwd.size() * 2);
     }
-    const std::string text = Utf8ToCp1252(cwd.data());
-    // A directory the code page cannot hold would be named wrongly: that is no answer.
-    if (Cp1252ToUtf8(text) != cwd.data())
-        return 0;
+    const std::string text = cwd.data();
     if (!buffer || text.size() + 1 > size)
         return static_cast<DWORD>(text.size() + 1);
     std::memcpy(buffer, text.c_str(), text.size() + 1);

@@ -4,9 +4,10 @@
 #include "wintypes.h"
 
 // Copies the value of `key` in `section` (both compared without case) into `buffer`, cut to
-// size - 1 characters and always terminated. Blanks around the value are dropped, and then a
-// pair of quotes (double or single) around it. A missing key copies `defaultValue` (cut the same
-// way). Returns the number of characters copied, without the terminator.
+// size - 1 bytes (never inside a character) and always terminated. Blanks around the value are
+// dropped, and then a pair of quotes (double or single) around it. A value that is not valid
+// UTF-8 (written by an earlier Tumo) is read as Windows-1252. A missing key copies
+// `defaultValue` (cut the same way). Returns the number of bytes copied, without the terminator.
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
                                LPCSTR fileName);
 
@@ -19,7 +20,6 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
 // not be written.
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 
-// Copies the current directory (Windows-1252) into `buffer`. Returns the length copied, or, when
-// the buffer is too small, the size needed including the terminator (nothing is copied then).
-// A directory whose name Windows-1252 cannot hold gives 0, as a failure does.
+// Copies the current directory into `buffer`. Returns the length copied, or, when the buffer is
+// too small, the size needed including the terminator (nothing is copied then).
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);

@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "platform/base/codepage.h"
 #include "platform/services.h"
 
 namespace platform {
@@ -76,21 +75,9 @@ HWND NearestHandle(QObject* widget)
 
 QWidget* WidgetOf(HWND hWnd) { return IsLive(hWnd) ? hWnd->widget.data() : nullptr; }
 
-namespace {
-// Byte by byte: every Windows-1252 byte is one UTF-16 unit.
-QString FromCp1252(std::string_view text)
-{
-    QString out(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
-    QChar* to = out.data();
-    for (const char ch : text)
-        *to++ = QChar(Cp1252CodePoint(static_cast<unsigned char>(ch)));
-    return out;
-}
-} // namespace
-
-QString ToQt(const char* text) { return FromCp1252(text ? text : ""); }
-QString ToQt(const CString& text) { return FromCp1252(text.str()); }
-CString FromQt(const QString& text) { return CString(Utf8ToCp1252(text.toStdString())); }
+QString ToQt(const char* text) { return QString::fromUtf8(text ? text : ""); }
+QString ToQt(const CString& text) { return QString::fromUtf8(text.c_str(), text.GetLength()); }
+CString FromQt(const QString& text) { return CString(text.toStdString()); }
 
 bool IsTextMessage(UINT message)
 {

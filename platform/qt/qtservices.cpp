@@ -59,7 +59,7 @@ protected:
         const QString typed = edit ? edit->text() : QString();
         if (!typed.contains(QLatin1Char('"'))) {
             if (!selectedFiles().isEmpty() && !QFileInfo(selectedFiles().first()).isDir() &&
-                (!Representable(selectedFiles().first()) || !MayReplace(selectedFiles().first())))
+                !MayReplace(selectedFiles().first()))
                 return;
             QFileDialog::accept();
             return;
@@ -72,7 +72,7 @@ protected:
         }
         if (QFileInfo(path).suffix().isEmpty() && !defaultSuffix().isEmpty())
             path += QLatin1Char('.') + defaultSuffix();
-        if (!Representable(path) || !MayReplace(path))
+        if (!MayReplace(path))
             return;
         m_chosen = path;
         QDialog::accept();
@@ -84,19 +84,6 @@ private:
         return acceptMode() != AcceptSave || !confirmReplace || !QFileInfo::exists(path) ||
                Ask(QMessageBox::Warning, tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    }
-
-    bool Representable(const QString& path)
-    {
-        const std::string utf8 = path.toStdString();
-        if (Cp1252ToUtf8(Utf8ToCp1252(utf8)) == utf8)
-            return true;
-        Ask(QMessageBox::Warning,
-            QStringLiteral("Tumo cannot use this file, because its name or the name of its folder holds "
-                           "characters that Tumo cannot keep:\n%1\n\nRename the file or the folder, or choose "
-                           "another file.").arg(path),
-            QMessageBox::Ok);
-        return false;
     }
 
     // A box over the dialog that goes when the dialog's loop is ended from outside.
@@ -215,7 +202,7 @@ std::optional<CString> QtDesktopServices::FileDialog(HWND owner, const FileDialo
     if (!request.defaultExt.IsEmpty())
         dialog.setDefaultSuffix(ToQt(request.defaultExt));
     if (!request.fileName.IsEmpty())
-        dialog.selectFile(QString::fromStdString(NativePath(request.fileName.str())));
+        dialog.selectFile(ToQt(NativePath(request.fileName.str())));
     if (!platform::ModalLoop::MayRun())
         return std::nullopt;
     // Modal to its owner only, by the owner's disabling, as a message box is: exec() would
@@ -328,7 +315,7 @@ bool QtDesktopServices::HasTray() { return TrayIcon::HostPresent(); }
 
 bool QtDesktopServices::OpenDocument(const CString& path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(NativePath(path.str()))));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(NativePath(path.str()))));
 }
 
 void QtDesktopServices::WindowDestroyed(HWND hWnd)

@@ -53,7 +53,7 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, int)
     const auto result = [](std::intptr_t code) { return reinterpret_cast<HINSTANCE>(code); };
     if (!file || (verb && std::string_view(verb) != "open"))
         return result(SE_ERR_NOASSOC);
-    const QString path = QString::fromStdString(NativePath(file));
+    const QString path = platform::ToQt(NativePath(file));
     QFileInfo info(path);
     // A relative document missing from the working directory may be one installed with the
     // program: a file in <prefix>/share/tumo/ beside <prefix>/bin/, wherever the prefix is.
@@ -64,7 +64,7 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, int)
     }
     if (!info.exists())
         return result(SE_ERR_FNF);
-    if (!Services().OpenDocument(CString(Utf8ToCp1252(info.absoluteFilePath().toStdString()))))
+    if (!Services().OpenDocument(platform::FromQt(info.absoluteFilePath())))
         return result(SE_ERR_NOASSOC);
     return result(42);
 }

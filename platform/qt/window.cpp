@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "platform/base/codepage.h"
 #include "platform/qt/handles.h"
 #include "platform/qt/ownerdraw.h"
 #include "platform/services.h"
@@ -696,14 +695,3 @@ void DDX_Text(CDataExchange* pDX, int id, int& value)
         value = std::atoi(text);
 }
 
-BOOL IsEditTextInCodePage(HWND hWnd)
-{
-    QString text;
-    QWidget* w = IsLive(hWnd) ? WidgetOf(hWnd) : nullptr;
-    if (auto* line = qobject_cast<QLineEdit*>(w))
-        text = line->text();
-    else if (auto* multi = qobject_cast<QPlainTextEdit*>(w))
-        text = multi->toPlainText();
-    const std::string utf8 = text.toStdString();
-    return Cp1252ToUtf8(Utf8ToCp1252(utf8)) == utf8;
-}

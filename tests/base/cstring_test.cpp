@@ -72,7 +72,7 @@ TEST(CStringReplace, Table)
     EXPECT_EQ(s, "a+b+c");
 }
 
-TEST(CStringMakeLower, AsciiAndWindows1252Capitals)
+TEST(CStringMakeLower, EveryScript)
 {
     struct Case {
         const char* text;
@@ -81,11 +81,15 @@ TEST(CStringMakeLower, AsciiAndWindows1252Capitals)
     const Case cases[] = {
         {"ABC xyz 019", "abc xyz 019"},
         {"@[\\]^_`{", "@[\\]^_`{"},  // the neighbours of A-Z and a-z
-        {"\xC4\xD6\xDC", "\xE4\xF6\xFC"},  // Ä Ö Ü
-        {"\xC0\xC9\xD0\xD8\xDE", "\xE0\xE9\xF0\xF8\xFE"},
-        {"\xD7\xDF\xF7", "\xD7\xDF\xF7"},  // × ß ÷ have no other case
-        {"\x8A\x8C\x8E\x9F", "\x9A\x9C\x9E\xFF"},  // Š Œ Ž Ÿ
-        {"\xE4\xFF\x9A\x80\xB5", "\xE4\xFF\x9A\x80\xB5"},
+        {"\u00C4\u00D6\u00DC", "\u00E4\u00F6\u00FC"},  // Ä Ö Ü
+        {"\u00C0\u00C9\u00D0\u00D8\u00DE", "\u00E0\u00E9\u00F0\u00F8\u00FE"},
+        {"\u00D7\u00DF\u00F7", "\u00D7\u00DF\u00F7"},  // × ß ÷ have no other case
+        {"\u0160\u0152\u017D\u0178", "\u0161\u0153\u017E\u00FF"},  // Š Œ Ž Ÿ
+        {"\u00E4\u00FF\u0161\u20AC\u00B5", "\u00E4\u00FF\u0161\u20AC\u00B5"},
+        {"\u039B\u038C\u0393\u039F\u03A3 \u03C2", "\u03BB\u03CC\u03B3\u03BF\u03C3 \u03C2"},  // ΛΌΓΟΣ ς
+        {"\u0411\u041E\u0413 \u0401", "\u0431\u043E\u0433 \u0451"},  // БОГ Ё
+        {"\u0130 \u1E9E \u2126 \U00010400", "i \u00DF \u03C9 \U00010428"},  // İ ẞ Ω (ohm), Deseret
+        {"\u05E9\u4E2D\xFF", "\u05E9\u4E2D\xFF"},  // no case; a malformed byte is kept
         {"", ""},
     };
     for (const Case& c : cases) {

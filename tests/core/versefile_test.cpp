@@ -299,11 +299,11 @@ TEST_F(VerseFile, TextEndsAtZeroByte)
 
 TEST_F(VerseFile, OpenFileStreamTakesProgramPath)
 {
-    // The program holds Windows-1252 with "\" separators; the file system wants UTF-8 and "/".
+    // The program may write "\" separators; the file system wants "/".
     std::filesystem::create_directory(PathOf("sub"));
     Put("sub/caf\xC3\xA9.tum", kOneVerse);
     FILE* f = nullptr;
-    ASSERT_TRUE(CVerseFileHelper::OpenFileStream(f, (m_dir + "\\sub\\caf\xE9.tum").c_str(), "rb"));
+    ASSERT_TRUE(CVerseFileHelper::OpenFileStream(f, (m_dir + "\\sub\\caf\xC3\xA9.tum").c_str(), "rb"));
     std::fclose(f);
     EXPECT_FALSE(CVerseFileHelper::OpenFileStream(f, PathOf("missing.tum").c_str(), "rb"));
     EXPECT_EQ(f, nullptr);

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QWidget>
 
+#include "platform/base/codepage.h"
 #include "tests/platform/probe.h"
 #include "tests/support/driver.h"
 
@@ -83,10 +84,10 @@ TEST_F(ListTest, AddInsertDeleteResetKeepOrderAndCount)
 
         list.ResetContent();
         EXPECT_EQ(list.GetCount(), 0);
-        EXPECT_EQ(list.AddString("caf\xe9 \x80"), 0);
-        EXPECT_EQ(ItemText(list, 0), "caf\xe9 \x80");
-        EXPECT_EQ(list.GetTextLen(0), 6);
-        EXPECT_EQ(driver::ListItems(h, IDC_LIST), Strings{"caf\xe9 \x80"});
+        EXPECT_EQ(list.AddString("caf\u00e9 \u20ac"), 0);
+        EXPECT_EQ(ItemText(list, 0), "caf\u00e9 \u20ac");
+        EXPECT_EQ(list.GetTextLen(0), 9) << "bytes";
+        EXPECT_EQ(driver::ListItems(h, IDC_LIST), Strings{"caf\u00e9 \u20ac"});
     });
 }
 
@@ -344,33 +345,35 @@ TEST_P(EditTest, LimitTextLimitsTypingOnly)
     });
 }
 
-TEST_P(EditTest, Windows1252TextRoundTrips)
+TEST_P(EditTest, TextInEveryScriptRoundTrips)
 {
     CProbeDlg dlg;
     Run(dlg, [&](HWND h) {
         CEdit& edit = EditOf(dlg, GetParam());
-        const std::string text = "caf\xe9 \x80 \x93quoted\x94";
+        const std::string text = "caf\u00e9 \u20ac \u201cquoted\u201d \u03bb\u03cc\u03b3\u03bf\u03c2 \u05e9\u05dc\u05d5\u05dd "
+                                 "\u0431\u043e\u0433 \u4e2d\u6587 \U0001F600";
         edit.SetWindowText(text.c_str());
         EXPECT_EQ(TextOf(edit), text);
-        EXPECT_EQ(edit.GetWindowTextLength(), static_cast<int>(text.size()));
+        EXPECT_EQ(edit.GetWindowTextLength(), static_cast<int>(text.size())) << "bytes";
         EXPECT_EQ(driver::Text(h, GetParam()), text);
         edit.SetWindowText("");
-        driver::Type(h, GetParam(), "\xe9\x80");
-        EXPECT_EQ(TextOf(edit), "\xe9\x80");
+        driver::Type(h, GetParam(), "\u00e9\u20ac");
+        EXPECT_EQ(TextOf(edit), "\u00e9\u20ac");
         EXPECT_TRUE(edit.GetModify());
-        // What the code page lacks becomes "?".
-        TypeChars(driver::Widget(h, GetParam()), QString::fromUtf8("\xce\xa9"));
-        EXPECT_EQ(TextOf(edit), "\xe9\x80?");
+        TypeChars(driver::Widget(h, GetParam()), QString::fromUtf8("\u03a9\u4e2d"));
+        EXPECT_EQ(TextOf(edit), "\u00e9\u20ac\u03a9\u4e2d");
     });
 }
 
-// Every byte but NUL, as the program gives it, through WM_SETTEXT/WM_GETTEXT and through data
-// exchange. The run holds a lone LF (0x0A), a lone CR (0x0D) and the no-break space (0xA0).
-TEST_P(EditTest, GivesBackEveryByteItWasGiven)
+// Every character of Windows-1252 but NUL (the five undefined bytes as their C1 controls), as
+// the program gives it, through WM_SETTEXT/WM_GETTEXT and through data exchange. The run holds a
+// lone LF, a lone CR and the no-break space.
+TEST_P(EditTest, GivesBackEveryCharacterItWasGiven)
 {
     std::string bytes;
     for (int b = 1; b < 256; ++b)
         bytes += static_cast<char>(b);
+    bytes = Cp1252ToUtf8(bytes);
     CProbeDlg dlg;
     Run(dlg, [&](HWND h) {
         CEdit& edit = EditOf(dlg, GetParam());
@@ -388,9 +391,9 @@ TEST_P(EditTest, GivesBackEveryByteItWasGiven)
         EXPECT_EQ(back.str(), bytes);
 
         // The user's typing keeps what the program put there.
-        edit.SetWindowText("\xa0\r\xa0");
-        driver::Type(h, GetParam(), "\xa0");
-        EXPECT_EQ(TextOf(edit), "\xa0\r\xa0\xa0");
+        edit.SetWindowText("\u00a0\r\u00a0");
+        driver::Type(h, GetParam(), "\u00a0");
+        EXPECT_EQ(TextOf(edit), "\u00a0\r\u00a0\u00a0");
     });
 }
 

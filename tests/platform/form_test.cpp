@@ -138,7 +138,7 @@ TEST_F(FormTest, EditsAndListsAreNamedByTheLabelBesideThem)
         EXPECT_EQ(name(IDC_ITEMS), "Items:");
         EXPECT_EQ(name(IDC_UNLABELLED), "") << "a label too far above names nothing";
 
-        SendMessage(GetDlgItem(h, IDC_ITEMS_LABEL), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("2 \xc9l\xe9ments:"));
+        SendMessage(GetDlgItem(h, IDC_ITEMS_LABEL), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("2 \u00c9l\u00e9ments:"));
         EXPECT_EQ(name(IDC_ITEMS), "2 \xc3\x89l\xc3\xa9ments:");
 
         HWND list = GetDlgItem(h, IDC_ITEMS);

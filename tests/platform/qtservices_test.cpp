@@ -16,7 +16,6 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/base/codepage.h"
 #include "platform/filedialog.h"
 #include "platform/qt/qtservices.h"
 #include "tests/platform/probe.h"
@@ -196,7 +195,7 @@ struct CaptionCase {
 TEST_F(QtServicesTest, CaptionAndTextAsGivenAndTheAppNameWithoutCaption)
 {
     const CaptionCase cases[] = {
-        {"given", [this] { return qt.MessageBox(nullptr, "line one\nline two <b>", "Vers\xe9 \x80", MB_OK); },
+        {"given", [this] { return qt.MessageBox(nullptr, "line one\nline two <b>", "Vers\u00e9 \u20ac", MB_OK); },
          QString::fromUtf8("Vers\xc3\xa9 \xe2\x82\xac"), QStringLiteral("line one\nline two <b>")},
         {"CWnd::MessageBox without caption", [] { return CWnd().MessageBox("No file", nullptr, MB_OK | MB_ICONERROR); },
          QStringLiteral("tumo"), QStringLiteral("No file")},
@@ -247,7 +246,9 @@ const FileCase kFileCases[] = {
     {"SaveAsAsksBeforeReplacingNo", FALSE, kPrompt, "old.tum", "old.tum", true, SB::No, IDCANCEL, nullptr},
     {"SaveAsAsksForTheNameWithItsExtension", FALSE, kPrompt, "old.tum", "old", true, SB::Yes, IDOK, "old.tum"},
     {"SaveAsWithoutPromptReplacesSilently", FALSE, 0, "old.tum", "old.tum", false, SB::Yes, IDOK, "old.tum"},
-    {"Windows1252Name", FALSE, kPrompt, nullptr, "vers\xe9.tum", false, SB::Yes, IDOK, "vers\xe9.tum"},
+    {"LatinName", FALSE, kPrompt, nullptr, "vers\u00e9.tum", false, SB::Yes, IDOK, "vers\u00e9.tum"},
+    {"CyrillicName", FALSE, kPrompt, nullptr, "\u0421\u0442\u0438\u0445", false, SB::Yes, IDOK, "\u0421\u0442\u0438\u0445.tum"},
+    {"ChineseNameReplaced", FALSE, kPrompt, "\u5510\u8a69.tum", "\u5510\u8a69.tum", true, SB::Yes, IDOK, "\u5510\u8a69.tum"},
     // Quotes make no list of names: the name is taken as typed.
     {"OpenQuotedNameAsTyped", TRUE, kPrompt, nullptr, "\"two words\".tum", false, SB::Yes, IDOK, "\"two words\".tum"},
     {"SaveAsQuotedNameGetsTheExtension", FALSE, kPrompt, nullptr, "\"a\" \"b\"", false, SB::Yes, IDOK, "\"a\" \"b\".tum"},
@@ -277,7 +278,7 @@ TEST_P(FileDialogTest, ChooseAName)
         }
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_TRUE(name);
-        name->setText(dir + QLatin1Char('/') + QString::fromStdString(Cp1252ToUtf8(c.typed)));
+        name->setText(dir + QLatin1Char('/') + QString::fromStdString(c.typed));
         QPushButton* accept = buttons->button(c.open ? QDialogButtonBox::Open : QDialogButtonBox::Save);
         ASSERT_TRUE(accept && accept->isEnabled());
         QPointer<QFileDialog> guard(dialog);
@@ -290,7 +291,7 @@ TEST_P(FileDialogTest, ChooseAName)
     });
     CFileDialog chooser(c.open, ".tum", nullptr, c.flags, "Tumo Verse Files (*.tum)|*.tum||");
     EXPECT_EQ(chooser.DoModal(), c.result);
-    const std::string expected = c.path ? Utf8ToCp1252(env.dir.string()) + "/" + c.path : "";
+    const std::string expected = c.path ? env.dir.string() + "/" + c.path : "";
     EXPECT_EQ(chooser.GetPathName().str(), expected);
     EXPECT_EQ(boxes.texts.size(), c.asks ? 1u : 0u) << "the replace question";
 }
@@ -298,35 +299,23 @@ TEST_P(FileDialogTest, ChooseAName)
 INSTANTIATE_TEST_SUITE_P(Names, FileDialogTest, ::testing::ValuesIn(kFileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A name the code page cannot hold, of the file or of its folder, is refused in the dialog with
-// a message that says why; the dialog stays open for another name.
-TEST_F(QtServicesTest, FileDialogRefusesANameTheCodePageCannotHold)
+// A folder named in another script is no obstacle: the path comes back as it is, with no box.
+TEST_F(QtServicesTest, FileDialogTakesAFolderInAnyScript)
 {
-    const QString dir = QString::fromStdString(env.dir.string());
-    const QString folder = dir + QStringLiteral("/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b");
-    QDir().mkpath(folder);
-    for (const QString& refused : {dir + QStringLiteral("/\u0421\u0442\u0438\u0445.tum"), folder + QStringLiteral("/a.tum")}) {
-        SCOPED_TRACE(refused.toStdString());
-        BoxWatcher boxes(SB::Ok);
-        bool stayedOpen = false;
-        WhenShown<QFileDialog>([&](QFileDialog* dialog) {
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-            ASSERT_TRUE(name && buttons);
-            name->setText(refused);
-            buttons->button(QDialogButtonBox::Open)->click();
-            stayedOpen = dialog->isVisible();
-            name->setText(dir + QStringLiteral("/plain.tum"));
-            buttons->button(QDialogButtonBox::Open)->click();
-        });
-        CFileDialog chooser(TRUE, ".tum", nullptr, kPrompt, "Tumo Verse Files (*.tum)|*.tum||");
-        EXPECT_EQ(chooser.DoModal(), IDOK);
-        EXPECT_TRUE(stayedOpen);
-        EXPECT_EQ(chooser.GetPathName().str(), Utf8ToCp1252(env.dir.string()) + "/plain.tum");
-        ASSERT_EQ(boxes.texts.size(), 1u);
-        EXPECT_NE(boxes.texts[0].find("Tumo cannot use this file"), std::string::npos) << boxes.texts[0];
-        EXPECT_NE(boxes.texts[0].find(refused.toStdString()), std::string::npos) << boxes.texts[0];
-    }
+    const std::string folder = env.dir.string() + "/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b";
+    QDir().mkpath(QString::fromStdString(folder));
+    BoxWatcher boxes(SB::Ok);
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_TRUE(name && buttons);
+        name->setText(QString::fromStdString(folder + "/\u05e9\u05dc\u05d5\u05dd.tum"));
+        buttons->button(QDialogButtonBox::Open)->click();
+    });
+    CFileDialog chooser(TRUE, ".tum", nullptr, kPrompt, "Tumo Verse Files (*.tum)|*.tum||");
+    EXPECT_EQ(chooser.DoModal(), IDOK);
+    EXPECT_EQ(chooser.GetPathName().str(), folder + "/\u05e9\u05dc\u05d5\u05dd.tum");
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 // While a file dialog is up only its owner waits for it: another window of the program, as the

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "platform/base/codepage.h"
 #include "platform/shell.h"
 #include "tests/platform/probe.h"
 #include "tests/support/driver.h"
@@ -12,7 +11,7 @@ namespace {
 
 struct OpenCase {
     const char* name;
-    const char* file;         // as the program passes it, Windows-1252
+    const char* file;         // as the program passes it
     const char* onDisk;       // the file made beforehand (UTF-8 name), null: none
     bool openSucceeds;        // what the desktop's OpenDocument answers
     const char* opened;       // path handed to OpenDocument, relative to the working directory
@@ -24,7 +23,9 @@ const OpenCase kOpenCases[] = {
     {"MissingFileOpensNothing", "missing.htm", nullptr, true, nullptr},
     {"ExistingFileGoesByItsAbsolutePath", "page.htm", "page.htm", true, "page.htm"},
     {"BackslashesAreFolders", "help\\tumo.htm", "help/tumo.htm", true, "help/tumo.htm"},
-    {"Windows1252Name", "vers\xe9.htm", "vers\xc3\xa9.htm", true, "vers\xe9.htm"},
+    {"LatinName", "vers\u00e9.htm", "vers\u00e9.htm", true, "vers\u00e9.htm"},
+    {"GreekNameInAHebrewFolder", "\u05e2\\\u03bb\u03cc\u03b3\u03bf\u03c2.htm", "\u05e2/\u03bb\u03cc\u03b3\u03bf\u03c2.htm", true,
+     "\u05e2/\u03bb\u03cc\u03b3\u03bf\u03c2.htm"},
     {"DesktopCannotOpenIt", "page.htm", "page.htm", false, "page.htm"},
 };
 
@@ -43,7 +44,7 @@ TEST_P(ShellExecuteTest, Open)
     else
         EXPECT_LE(result, 32);
     if (c.opened) {
-        const std::string expected = Utf8ToCp1252(env.dir.string()) + "/" + c.opened;
+        const std::string expected = env.dir.string() + "/" + c.opened;
         EXPECT_EQ(desktop.openedDocuments, std::vector<CString>{CString(expected)});
     } else {
         EXPECT_TRUE(desktop.openedDocuments.empty());

@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/base/codepage.h"
 #include "platform/qt/handles.h"
 
 namespace driver {
@@ -103,7 +102,7 @@ void Type(HWND dialog, int id, const std::string& text)
         line->end(false);
     else if (auto* multi = qobject_cast<QPlainTextEdit*>(w))
         multi->moveCursor(QTextCursor::End);
-    const QString qtext = QString::fromStdString(Cp1252ToUtf8(text));
+    const QString qtext = QString::fromStdString(text);
     for (const QChar c : qtext) {
         if (c == QLatin1Char('\r'))
             continue;
@@ -215,13 +214,13 @@ std::string Text(HWND dialog, int id)
         text = label->text();
     else if (auto* button = qobject_cast<QAbstractButton*>(w))
         text = button->text();
-    return Utf8ToCp1252(text.toStdString());
+    return text.toStdString();
 }
 
 std::string Caption(HWND window)
 {
     QWidget* w = Window(window);
-    return w ? Utf8ToCp1252(w->windowTitle().toStdString()) : std::string();
+    return w ? w->windowTitle().toStdString() : std::string();
 }
 
 std::vector<std::string> ListItems(HWND dialog, int id)
@@ -229,7 +228,7 @@ std::vector<std::string> ListItems(HWND dialog, int id)
     std::vector<std::string> items;
     if (auto* list = qobject_cast<QListWidget*>(Widget(dialog, id))) {
         for (int i = 0; i < list->count(); ++i)
-            items.push_back(Utf8ToCp1252(list->item(i)->text().toStdString()));
+            items.push_back(list->item(i)->text().toStdString());
     }
     return items;
 }

@@ -78,7 +78,7 @@ TEST_F(TumoVerses, DumpOfMakeGivesInputBack)
     }
 }
 
-TEST_F(TumoVerses, MakeStoresWindows1252AndOptions)
+TEST_F(TumoVerses, MakeStoresWhatFitsAsWindows1252AndOptions)
 {
     const struct {
         const char* options;
@@ -104,9 +104,12 @@ TEST_F(TumoVerses, MakeStoresWindows1252AndOptions)
         std::fclose(f);
         ASSERT_TRUE(ok);
         ASSERT_EQ(verses.GetSize(), 2);
-        EXPECT_EQ(verses[0].reference, "Caf\xE9");
+        EXPECT_EQ(verses[0].reference, "Caf\u00E9");
         EXPECT_EQ(verses[0].text, "line one\nline two");
-        EXPECT_EQ(verses[1].reference, "\x97");
+        EXPECT_EQ(verses[1].reference, "\u2014");
+        const std::string bytes = Get(PathOf("v.tum"));
+        EXPECT_NE(bytes.find("Caf\xE9line one\nline two\x97"), std::string::npos) << "Windows-1252 bytes";
+        EXPECT_EQ(bytes.size(), 8 + 2 * 12 + 4 + 17 + 1 + 7u) << "no marker";
         EXPECT_EQ(options.randomOrder, c.random) << c.options;
         EXPECT_EQ(GetMinutesText(options), c.minutes) << c.options;
         EXPECT_EQ(options.alwaysOnTop, c.onTop) << c.options;

@@ -483,7 +483,7 @@ TEST_F(EditorTest, SaveAsNewAndOpenGiveBackTheVersesAndEveryOption)
 {
     const std::string path = Path("round.tum");
     const std::vector<TestVerse> verses = {{"Psalm 23:1", "The LORD is my shepherd;\nI shall not want."},
-                                           {"Caf\xe9 \xa0 sign", "line\n\nafter an empty line\n"},
+                                           {"Caf\u00e9 \u00a0 sign", "line\n\nafter an empty line\n"},
                                            {"One", "x"}};
     RunEditor([&](HWND h) {
         for (const TestVerse& v : verses)

@@ -19,16 +19,16 @@ const std::vector<TestVerse> kSource = {
     {"Gen 1:4", "And God saw the light,\nthat it was good"},
     {"Light", "darkness"},  // the word only in the reference
     {"Gen 1:5", "God called the LIGHT Day"},
-    {"Apples", "\xC4pfel und \xE4PFEL"},             // Äpfel und äPFEL
-    {"Works", "\x8C" "UVRE \x9C" "uvre \x8Avejk"},   // ŒUVRE œuvre Švejk
-    {"Signs", "3 \xF7 4, why? \x9F"},                // 3 ÷ 4, why? Ÿ
+    {"Apples", "\u00C4pfel und \u00E4PFEL"},           // Äpfel und äPFEL
+    {"Works", "\u0152UVRE \u0153uvre \u0160vejk"},    // ŒUVRE œuvre Švejk
+    {"Signs", "3 \u00F7 4, why? \u0178"},              // 3 ÷ 4, why? Ÿ
 };
 
 std::string ResultsLabel(int count) { return std::to_string(count) + " Verses: (double click to add)"; }
 
 class SearchTest : public AddFromFileTest {
 protected:
-    // Types `criteria` (Windows-1252) and presses SEARCH.
+    // Types `criteria` and presses SEARCH.
     void Search(HWND h, const std::string& criteria)
     {
         driver::Type(h, IDC_SEARCH_TEXT, criteria);

@@ -143,8 +143,8 @@ TEST_F(StartupTest, AnotherWorkingDirectoryUsesItsOwnSettingsFile)
     EXPECT_FALSE(std::filesystem::exists(other / "tumo.ini"));
 }
 
-// A working directory that the settings path cannot hold, too long for it or with characters
-// that Windows-1252 lacks, still reads and writes its own settings file.
+// A working directory too long for the settings path, or named in any script, still reads and
+// writes its own settings file.
 struct DirectoryCase {
     const char* name;
     std::string below;  // below the test's folder, UTF-8

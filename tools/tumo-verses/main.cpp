@@ -1,5 +1,6 @@
 // tumo-verses: makes, shows, lists and dumps Tumo verse files from the command line.
-// Text on the terminal and in text files is UTF-8; the verse file holds Windows-1252.
+// Text on the terminal and in text files is UTF-8; a verse file holds Windows-1252 when all of
+// its texts fit, else UTF-8 (marked after its display options).
 
 #include <cerrno>
 #include <cstdio>
@@ -28,11 +29,18 @@ const char USAGE[] =
     "  show FILE [INDEX]   print verse INDEX (from 0), or one at random as Tumo picks it\n"
     "  list FILE           print the index and reference of every verse\n"
     "  dump FILE           print all verses as text, in the form make reads\n"
+    "  info FILE           print the number of verses, the encoding and the display options\n"
     "\n"
-    "Text form: records separated by lines holding only \"%\"; the first line of a record\n"
-    "is the reference, the lines after it are the verse text.\n"
+    "Text form (UTF-8): records separated by lines holding only \"%\"; the first line of a\n"
+    "record is the reference, the lines after it are the verse text.\n"
     "\n"
     "Options of make:\n"
+    "  --fortune FORTUNES  make one verse of each entry of the fortune file FORTUNES (in\n"
+    "                      place of INPUT); its reference is the file's name and the\n"
+    "                      entry's number (\"tang300 1\"); terminal colours are dropped\n"
+    "  --title             with --fortune: the entry's first line is the reference\n"
+    "  --encoding ENC      write the texts in ENC, windows-1252 or utf-8 (default:\n"
+    "                      Windows-1252 when every text fits, else UTF-8)\n"
     "  --random            show the verses in random order (default: file order)\n"
     "  --in-order          show the verses in file order\n"
     "  --minutes N         show a verse every N minutes, 0 to 9999 (default: 60)\n"
@@ -53,10 +61,7 @@ int FileError(const std::string& strPath, const char* pszProblem)
     return EXIT_BAD_FILE;
 }
 
-std::string ToTerminal(const CString& str)
-{
-    return Cp1252ToUtf8(str.str());
-}
+const std::string& ToTerminal(const CString& str) { return str.str(); }
 
 bool IsDigits(std::string_view s, size_t nMax)
 {
@@ -78,43 +83,111 @@ bool ReadAll(FILE* pFile, std::string& strOut)
     return std::ferror(pFile) == 0;
 }
 
-// Splits the text form into verses. A group of no lines at all (from a leading, trailing or
-// doubled "%") is skipped, so fortune-style files read too; dump never writes one.
-VerseArray ParseRecords(std::string_view input)
+using Lines = std::vector<std::string_view>;
+
+// The groups of lines between lines holding only "%", each line without its "\r\n" or "\n". A
+// group of no lines at all (from a leading, trailing or doubled "%") is left out.
+std::vector<Lines> SplitRecords(std::string_view input)
 {
+    std::vector<Lines> records;
     if (input.empty())
-        return VerseArray();
+        return records;
     if (input.back() == '\n')
         input.remove_suffix(1);
-    std::vector<std::string_view> lines;
+    Lines record;
     for (size_t pos = 0;;) {
         const size_t nl = input.find('\n', pos);
         std::string_view line = input.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        lines.push_back(line);
+        if (line == "%") {
+            if (!record.empty())
+                records.push_back(std::move(record));
+            record.clear();
+        } else {
+            record.push_back(line);
+        }
         if (nl == std::string_view::npos)
             break;
         pos = nl + 1;
     }
+    if (!record.empty())
+        records.push_back(std::move(record));
+    return records;
+}
 
+// Lines joined by "\n"; a text that is not UTF-8 is taken as Windows-1252.
+CString JoinLines(Lines::const_iterator first, Lines::const_iterator last)
+{
+    std::string text;
+    for (auto it = first; it != last; ++it) {
+        if (it != first)
+            text += '\n';
+        text += *it;
+    }
+    return CString(Utf8OrCp1252(text));
+}
+
+// The text form: the first line of a record is the reference, the rest its text.
+VerseArray ParseRecords(std::string_view input)
+{
     VerseArray verses;
-    size_t nFirst = 0;
-    for (size_t i = 0; i <= lines.size(); ++i) {
-        if (i < lines.size() && lines[i] != "%")
+    for (const Lines& record : SplitRecords(input))
+        verses.Add({JoinLines(record.begin(), record.begin() + 1), JoinLines(record.begin() + 1, record.end())});
+    return verses;
+}
+
+// A terminal's control sequences (ESC "[", parameters, one final byte), as fortune files colour
+// their titles with.
+std::string WithoutEscapes(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\x1B') {
+            out += text[i];
             continue;
-        if (i > nFirst) {
-            std::string strText;
-            for (size_t j = nFirst + 1; j < i; ++j) {
-                if (j > nFirst + 1)
-                    strText += '\n';
-                strText += lines[j];
-            }
-            verses.Add({Utf8ToCp1252(lines[nFirst]).c_str(), Utf8ToCp1252(strText).c_str()});
         }
-        nFirst = i + 1;
+        if (i + 1 < text.size() && text[i + 1] == '[') {
+            i += 2;
+            while (i < text.size() && !(text[i] >= 0x40 && text[i] <= 0x7E))
+                ++i;
+        } else {
+            ++i;  // a two-byte escape: ESC and one character
+        }
+    }
+    return out;
+}
+
+bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
+// A fortune file: every entry one verse, its blank lines at either end dropped. The reference is
+// the collection's name and the entry's number from 1, or with bTitle the entry's first line.
+VerseArray ParseFortunes(std::string_view input, const std::string& strCollection, bool bTitle)
+{
+    const std::string strPlain = WithoutEscapes(input);
+    VerseArray verses;
+    for (Lines record : SplitRecords(strPlain)) {
+        while (!record.empty() && IsBlank(record.front()))
+            record.erase(record.begin());
+        while (!record.empty() && IsBlank(record.back()))
+            record.pop_back();
+        if (record.empty())
+            continue;
+        if (bTitle) {
+            verses.Add({JoinLines(record.begin(), record.begin() + 1), JoinLines(record.begin() + 1, record.end())});
+        } else {
+            const std::string strReference = strCollection + " " + std::to_string(verses.GetSize() + 1);
+            verses.Add({CString(strReference), JoinLines(record.begin(), record.end())});
+        }
     }
     return verses;
+}
+
+std::string BaseName(const std::string& strPath)
+{
+    const size_t nSlash = strPath.rfind('/');
+    return nSlash == std::string::npos ? strPath : strPath.substr(nSlash + 1);
 }
 
 void PrintRecord(const CString& strReference, const CString& strText)
@@ -132,14 +205,23 @@ struct Args {
     std::vector<std::string> operands;
     DisplayOptions options;
     bool bMakeOptions = false;  // an option that only make takes was given
+    std::string strFortunes;    // --fortune
+    bool bTitle = false;
+    std::string strEncoding;    // --encoding, as given
 };
 
 int Make(const Args& args)
 {
-    if (args.operands.empty() || args.operands.size() > 2)
-        return Usage("make takes the verse file to make and at most one input file");
+    const bool bFortune = !args.strFortunes.empty();
+    if (args.operands.empty() || args.operands.size() > (bFortune ? 1 : 2))
+        return Usage(bFortune ? "make --fortune takes the verse file to make"
+                              : "make takes the verse file to make and at most one input file");
+    if (args.bTitle && !bFortune)
+        return Usage("--title goes with --fortune");
+    if (!args.strEncoding.empty() && args.strEncoding != "utf-8" && args.strEncoding != "windows-1252")
+        return Usage("--encoding takes utf-8 or windows-1252");
     const std::string& strPath = args.operands[0];
-    const std::string strInput = args.operands.size() == 2 ? args.operands[1] : "-";
+    const std::string strInput = bFortune ? args.strFortunes : args.operands.size() == 2 ? args.operands[1] : "-";
 
     std::string text;
     FILE* pIn = strInput == "-" ? stdin : std::fopen(strInput.c_str(), "rb");
@@ -151,14 +233,20 @@ int Make(const Args& args)
     if (!bRead)
         return FileError(strInput, "could not be read");
 
-    VerseArray verses = ParseRecords(text);
+    VerseArray verses = bFortune ? ParseFortunes(text, BaseName(strInput), args.bTitle) : ParseRecords(text);
     if (verses.GetSize() == 0)
         return FileError(strInput, "holds no verses");
-    // Utf8ToCp1252 writes "?" for what Windows-1252 lacks; say so once.
-    if (Cp1252ToUtf8(Utf8ToCp1252(text)) != text)
-        std::fprintf(stderr, "tumo-verses: warning: characters that Windows-1252 lacks were written as \"?\"\n");
+    const VerseEncoding encoding = args.strEncoding == "utf-8" ? VerseEncoding::Utf8 : VerseEncoding::Windows1252;
+    if (args.strEncoding == "windows-1252") {
+        const int nBeyond = FindVerseBeyondWindows1252(verses);
+        if (nBeyond >= 0) {
+            std::fprintf(stderr, "tumo-verses: %s: verse %d (%s) holds characters that Windows-1252 lacks\n",
+                         strInput.c_str(), nBeyond, verses[nBeyond].reference.c_str());
+            return EXIT_BAD_FILE;
+        }
+    }
 
-    switch (ReplaceVerseFileNative(strPath, verses, args.options)) {
+    switch (ReplaceVerseFileNative(strPath, verses, args.options, encoding)) {
     case VerseSave::Saved:
         return 0;
     case VerseSave::CannotOpen:
@@ -239,13 +327,14 @@ int Show(const Args& args)
     return 0;
 }
 
-int ReadWhole(const std::string& strPath, VerseArray& verses)
+int ReadWhole(const std::string& strPath, VerseArray& verses, DisplayOptions* pOptions = nullptr,
+              VerseEncoding* pEncoding = nullptr)
 {
     FileCloser file{std::fopen(strPath.c_str(), "rb")};
     if (!file.pFile)
         return FileError(strPath, std::strerror(errno));
     VerseIndexArray entries;
-    if (!ReadVerseFile(file.pFile, entries, verses)) {
+    if (!ReadVerseFile(file.pFile, entries, verses, pOptions, pEncoding)) {
         // Tell a wrong magic from damage for the user; the whole-file reader does not.
         DWORD nCount = 0;
         return FileError(strPath, ReadProblem(ReadVerseHeader(file.pFile, nCount) == VerseRead::NotVerseFile
@@ -279,6 +368,22 @@ int Dump(const Args& args)
             std::fputs("%\n", stdout);
         PrintRecord(verses[i].reference, verses[i].text);
     }
+    return 0;
+}
+
+int Info(const Args& args)
+{
+    if (args.operands.size() != 1)
+        return Usage("info takes one verse file");
+    VerseArray verses;
+    DisplayOptions options;
+    VerseEncoding encoding = VerseEncoding::Windows1252;
+    if (const int rc = ReadWhole(args.operands[0], verses, &options, &encoding))
+        return rc;
+    std::printf("verses: %d\nencoding: %s\norder: %s\nminutes: %s\non top: %s\n", verses.GetSize(),
+                encoding == VerseEncoding::Utf8 ? "UTF-8" : "Windows-1252",
+                options.randomOrder ? "random" : "file order", GetMinutesText(options).c_str(),
+                options.alwaysOnTop ? "yes" : "no");
     return 0;
 }
 
@@ -316,6 +421,14 @@ int Run(int argc, char** argv)
             } else if (arg == "--on-top" || arg == "--not-on-top") {
                 args.options.alwaysOnTop = arg == "--on-top";
                 args.bMakeOptions = true;
+            } else if (arg == "--fortune" || arg == "--encoding") {
+                if (i + 1 >= argc)
+                    return Usage((std::string(arg) + " takes a value").c_str());
+                (arg == "--fortune" ? args.strFortunes : args.strEncoding) = argv[++i];
+                args.bMakeOptions = true;
+            } else if (arg == "--title") {
+                args.bTitle = true;
+                args.bMakeOptions = true;
             } else if (arg == "--minutes") {
                 if (i + 1 >= argc || !IsDigits(argv[i + 1], 4))
                     return Usage("--minutes takes a number from 0 to 9999");
@@ -336,13 +449,16 @@ int Run(int argc, char** argv)
     if (strCommand == "make")
         return Make(args);
     if (args.bMakeOptions)
-        return Usage("--random, --in-order, --minutes, --on-top and --not-on-top go with make only");
+        return Usage("--random, --in-order, --minutes, --on-top, --not-on-top, --fortune, --title and "
+                     "--encoding go with make only");
     if (strCommand == "show")
         return Show(args);
     if (strCommand == "list")
         return List(args);
     if (strCommand == "dump")
         return Dump(args);
+    if (strCommand == "info")
+        return Info(args);
     return Usage(("unknown command " + strCommand).c_str());
 }
 
