@@ -22,6 +22,13 @@ const std::vector<TestVerse> kSource = {
     {"Apples", "\u00C4pfel und \u00E4PFEL"},           // Äpfel und äPFEL
     {"Works", "\u0152UVRE \u0153uvre \u0160vejk"},    // ŒUVRE œuvre Švejk
     {"Signs", "3 \u00F7 4, why? \u0178"},              // 3 ÷ 4, why? Ÿ
+    {"John 1:1", "\u1F18\u03BD \u1F00\u03C1\u03C7\u1FC7 \u1F66\u03BD \u1F41 \u03BB\u03CC\u03B3\u03BF\u03C2"},  // Ἐν ἀρχῇ ἦν ὁ λόγος
+    {"Genesis 1:1 ru", "\u0412 \u043D\u0430\u0447\u0430\u043B\u0435 \u0441\u043E\u0442\u0432\u043E\u0440\u0438\u043B "
+                       "\u0411\u043E\u0433"},                     // В начале сотворил Бог
+    {"Genesis 1:1 he", "\u05D1\u05B8\u05BC\u05E8\u05B8\u05D0 \u05D0\u05B1\u05DC\u05B9\u05D4\u05B4\u05D9\u05DD"},  // בָּרָא אֱלֹהִים
+    {"Jing Ye Si", "\u5E8A\u524D\u660E\u6708\u5149"},            // 床前明月光
+    {"Kelvin", "at 273 \u212A"},                                   // the Kelvin sign
+    {"1611", "Je\u017Fus Chri\u017Ft"},                           // with long s
 };
 
 std::string ResultsLabel(int count) { return std::to_string(count) + " Verses: (double click to add)"; }
@@ -124,7 +131,16 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"YDiaeresis", "ÿ", {"Signs"}},
         MatchCase{"TimesIsNotDivide", "×", {}},
         MatchCase{"AQuestionMarkIsItself", "why?", {"Signs"}},
-        MatchCase{"ACharacterWindows1252LacksMatchesNothing", "whyλ", {}}),
+        MatchCase{"ACharacterNoTextHoldsMatchesNothing", "whyλ", {}},
+        MatchCase{"GreekCapitalsFindTheFinalSigma", "ΛΌΓΟΣ", {"John 1:1"}},
+        MatchCase{"GreekWithBreathings", "ἀρχῇ", {"John 1:1"}},
+        MatchCase{"CyrillicCapitals", "БОГ", {"Genesis 1:1 ru"}},
+        MatchCase{"CyrillicSmall", "сотворил бог", {"Genesis 1:1 ru"}},
+        MatchCase{"HebrewWithPoints", "אֱלֹהִים", {"Genesis 1:1 he"}},
+        MatchCase{"HebrewPointsCount", "אלהים", {}},
+        MatchCase{"Chinese", "明月", {"Jing Ye Si"}},
+        MatchCase{"KelvinSignIsK", "273 k", {"Kelvin"}},
+        MatchCase{"LongSIsS", "JESUS", {"1611"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the results window ----
