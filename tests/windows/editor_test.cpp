@@ -793,6 +793,85 @@ TEST_F(EditorTest, TicksComeWhileTheEditorIsOpenAndShowWhatItSaved)
     });
 }
 
+// ---- text in every script ----
+
+const std::string kMarker("UTF-8\0\0\0", 8);
+
+bool EndsWithMarker(const std::string& bytes)
+{
+    return bytes.size() >= kMarker.size() && bytes.compare(bytes.size() - kMarker.size(), kMarker.size(), kMarker) == 0;
+}
+
+// Typed into a file that held only Windows-1252: the save writes UTF-8 with its marker, and the
+// pop-up shows every verse as typed.
+TEST_F(EditorTest, VersesTypedInEveryScriptAreSavedAndShown)
+{
+    const std::vector<TestVerse> typed = {
+        {"\u0399\u03C9\u03AC\u03BD\u03BD\u03B7\u03C2 1:1", "\u1F18\u03BD \u1F00\u03C1\u03C7\u1FC7 \u1F26\u03BD \u1F41 \u03BB\u03CC\u03B3\u03BF\u03C2"},
+        {"\u05D1\u05E8\u05D0\u05E9\u05D9\u05EA 1:1", "\u05D1\u05B0\u05BC\u05E8\u05B5\u05D0\u05E9\u05B4\u05C1\u05D9\u05EA \u05D1\u05B8\u05BC\u05E8\u05B8\u05D0"},
+        {"\u0411\u044B\u0442\u0438\u0435 1:1", "\u0412 \u043D\u0430\u0447\u0430\u043B\u0435\n\u0441\u043E\u0442\u0432\u043E\u0440\u0438\u043B \u0411\u043E\u0433"},
+        {"\u975C\u591C\u601D", "\u5E8A\u524D\u660E\u6708\u5149\n\u7591\u662F\u5730\u4E0A\u971C"},
+    };
+    const std::string path = WriteVerses("scripts.tum", {{"Caf\u00E9", "na\u00EFve"}}, false, "1");
+    ASSERT_FALSE(EndsWithMarker(ReadFile("scripts.tum")));
+    WriteSettings(path, "0");
+    RunMain([&](HWND main) {
+        desktop.OnDialog(kEditor, [&](HWND h) {
+            Open(h, path);
+            for (const TestVerse& v : typed)
+                AddVerse(h, v.reference, v.text);
+            EXPECT_EQ(driver::ListItems(h, IDC_VERSE_LIST),
+                      (std::vector<std::string>{"Caf\u00E9", typed[0].reference, typed[1].reference, typed[2].reference,
+                                                typed[3].reference}));
+            desktop.ExpectBox(CString(path + "\nsaved successfully."));
+            File(h, "Save");
+            driver::Click(h, IDC_CLOSE);
+        });
+        driver::MenuCommand(main, "&File", "Setup");
+        for (size_t i = 0; i <= typed.size(); ++i) {
+            NextPopup();
+            desktop.Advance(kMinute);
+        }
+        Quit(main, true);
+    });
+    EXPECT_TRUE(EndsWithMarker(ReadFile("scripts.tum")));
+    std::vector<TestVerse> all = {{"Caf\u00E9", "na\u00EFve"}};
+    all.insert(all.end(), typed.begin(), typed.end());
+    EXPECT_EQ(ReadVerseFileBack(path).verses, all);
+    ASSERT_EQ(shown.size(), all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(shown[i].reference, all[i].reference);
+        CString text(all[i].text);
+        text.Replace("\n", "\r\n");
+        EXPECT_EQ(shown[i].text, text.str());
+    }
+}
+
+// A file keeps the encoding it was read in, whatever its texts need now.
+TEST_F(EditorTest, AFileKeepsItsEncodingThroughAnEdit)
+{
+    for (const bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "marked" : "unmarked");
+        const std::string name = marked ? "marked.tum" : "plain.tum";
+        std::string bytes = VerseFileBytes({{"A", "\xE9t\xE9"}}, false, std::string("60\0\0\0", 5));
+        if (marked)
+            bytes = VerseFileBytes({{"A", "\u00E9t\u00E9"}}, false, std::string("60\0\0\0", 5)) + kMarker;
+        WriteFile(name, bytes);
+        RunEditor([&](HWND h) {
+            Open(h, Path(name));
+            driver::SelectListItem(h, IDC_VERSE_LIST, 0);
+            Retype(h, IDC_VERSE_TEXT, "\u00E9t\u00E9 \u00E0 Paris");
+            desktop.ExpectBox(CString(Path(name) + "\nsaved successfully."));
+            File(h, "Save");
+            driver::Click(h, IDC_CLOSE);
+        });
+        const std::string after = ReadFile(name);
+        EXPECT_EQ(EndsWithMarker(after), marked);
+        EXPECT_NE(after.find(marked ? "\u00E9t\u00E9 \u00E0 Paris" : "\xE9t\xE9 \xE0 Paris"), std::string::npos);
+        EXPECT_EQ(ReadVerseFileBack(Path(name)).verses, (std::vector<TestVerse>{{"A", "\u00E9t\u00E9 \u00E0 Paris"}}));
+    }
+}
+
 TEST_F(EditorTest, VerseSetupWhileTheEditorIsOpenOpensNoSecondOne)
 {
     RunMain([&](HWND main) {
