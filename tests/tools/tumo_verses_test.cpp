@@ -116,6 +116,79 @@ TEST_F(TumoVerses, MakeStoresWhatFitsAsWindows1252AndOptions)
     }
 }
 
+TEST_F(TumoVerses, MakeChoosesTheEncodingAndInfoSaysWhich)
+{
+    const std::string latin = "Caf\u00E9\n\u00C4pfel \u20AC\n";
+    const std::string greek = "John 1:1\n\u1F41 \u03BB\u03CC\u03B3\u03BF\u03C2\n%\nCaf\u00E9\nna\u00EFve\n";
+    const struct {
+        const char* name;
+        const std::string& input;
+        const char* option;
+        const char* encoding;
+    } cases[] = {
+        {"fits", latin, "", "Windows-1252"},
+        {"does not fit", greek, "", "UTF-8"},
+        {"forced UTF-8", latin, "--encoding utf-8", "UTF-8"},
+        {"forced Windows-1252", latin, "--encoding windows-1252", "Windows-1252"},
+        {"forced UTF-8, needed anyway", greek, "--encoding utf-8", "UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put("in.txt", c.input);
+        ASSERT_EQ(Tool(std::string("make ") + c.option + " '" + PathOf("v.tum") + "' '" + PathOf("in.txt") + "'").code, 0);
+        const Result info = Tool("info '" + PathOf("v.tum") + "'");
+        EXPECT_EQ(info.code, 0);
+        EXPECT_EQ(info.out, std::string("verses: ") + (&c.input == &latin ? "1" : "2") + "\nencoding: " + c.encoding +
+                                "\norder: file order\nminutes: 60\non top: yes\n");
+        EXPECT_EQ(Tool("dump '" + PathOf("v.tum") + "'").out, c.input);
+        const std::string first = c.input.substr(0, c.input.find('\n'));
+        EXPECT_EQ(Tool("list '" + PathOf("v.tum") + "'").out.substr(0, first.size() + 3), "0\t" + first + "\n");
+        const size_t nEnd = c.input.find("\n%\n");
+        EXPECT_EQ(Tool("show '" + PathOf("v.tum") + "' 0").out, c.input.substr(0, nEnd == std::string::npos ? nEnd : nEnd + 1));
+    }
+}
+
+TEST_F(TumoVerses, ForcedWindows1252ThatDoesNotFitNamesTheVerseAndWritesNothing)
+{
+    Put("in.txt", "first\nplain\n%\nsecond\nstill plain\n%\n\u0411\u043E\u0433\ntext\n");
+    Put("old.tum", "old content");
+    for (const char* target : {"new.tum", "old.tum"}) {
+        const Result run = Tool("make --encoding windows-1252 '" + PathOf(target) + "' '" + PathOf("in.txt") + "'");
+        EXPECT_EQ(run.code, 1) << target;
+        EXPECT_NE(run.err.find("verse 2 (\u0411\u043E\u0433) holds characters that Windows-1252 lacks"), std::string::npos)
+            << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(PathOf("new.tum")));
+    EXPECT_EQ(Get(PathOf("old.tum")), "old content");
+}
+
+TEST_F(TumoVerses, FortuneEntriesBecomeVerses)
+{
+    // Colours around the title, a two-byte escape, CR LF ends, blank lines around an entry, an
+    // entry of blank lines only, and no "%" after the last entry.
+    Put("poems", "\x1B[32m\u300A\u975C\u591C\u601D\u300B\x1B[m\r\n\x1B[33m\u674E\u767D\x1B[0m\r\n"
+                 "\u5E8A\u524D\u660E\u6708\u5149\r\n%\r\n\n  \nOne line\x1B" "c only\n\n%\n \n%\n%\nLast\nof all");
+    const struct {
+        const char* options;
+        std::string dump;
+    } cases[] = {
+        {"", "poems 1\n\u300A\u975C\u591C\u601D\u300B\n\u674E\u767D\n\u5E8A\u524D\u660E\u6708\u5149\n%\n"
+             "poems 2\nOne line only\n%\npoems 3\nLast\nof all\n"},
+        {"--title", "\u300A\u975C\u591C\u601D\u300B\n\u674E\u767D\n\u5E8A\u524D\u660E\u6708\u5149\n%\n"
+                    "One line only\n%\nLast\nof all\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        ASSERT_EQ(Tool(std::string("make --fortune '") + PathOf("poems") + "' " + c.options + " '" + PathOf("p.tum") + "'").code, 0);
+        EXPECT_EQ(Tool("dump '" + PathOf("p.tum") + "'").out, c.dump);
+    }
+    // ASCII fortunes fit Windows-1252.
+    Put("plain", "A saying.\n\t\t-- Someone\n%\nAnother.\n%\n");
+    ASSERT_EQ(Tool("make --fortune '" + PathOf("plain") + "' '" + PathOf("a.tum") + "'").code, 0);
+    EXPECT_NE(Tool("info '" + PathOf("a.tum") + "'").out.find("encoding: Windows-1252"), std::string::npos);
+    EXPECT_EQ(Tool("show '" + PathOf("a.tum") + "' 0").out, "plain 1\nA saying.\n\t\t-- Someone\n");
+}
+
 TEST_F(TumoVerses, ShowListAndRandomPick)
 {
     const std::string records[] = {"first\nalpha\n", "second\nbeta\ngamma\n", "third\n"};
@@ -183,6 +256,14 @@ TEST_F(TumoVerses, BadFilesAndArgumentsFail)
         {"make '" + PathOf("n.tum") + "' '" + PathOf("empty.txt") + "'", 1, "no verses"},
         {"make '" + PathOf("nowhere/n.tum") + "' '" + PathOf("in.txt") + "'", 1, "Couldn't open"},
         {"--bogus", 2, "unknown option"},
+        {"make --encoding latin1 '" + PathOf("n.tum") + "' '" + PathOf("in.txt") + "'", 2, "--encoding takes"},
+        {"make --encoding", 2, "--encoding takes a value"},
+        {"make --title '" + PathOf("n.tum") + "' '" + PathOf("in.txt") + "'", 2, "--title goes with --fortune"},
+        {"make --fortune '" + PathOf("in.txt") + "' '" + PathOf("n.tum") + "' '" + PathOf("in.txt") + "'", 2, "make --fortune takes"},
+        {"make --fortune '" + PathOf("missing") + "' '" + PathOf("n.tum") + "'", 1, "No such file"},
+        {"info '" + PathOf("in.txt") + "'", 1, "Doesn't seem to be a valid Tumo file."},
+        {"info", 2, "info takes"},
+        {"dump --fortune x '" + PathOf("v.tum") + "'", 2, "make only"},
     };
     for (const auto& c : cases) {
         const Result run = Tool(c.args);
