@@ -6,12 +6,17 @@
 //  - SEARCH for "lord" (thousands of matches) to the shown Search Results window (goal: under
 //    50 ms);
 //  - the search's own scan of the texts beside a plain case-insensitive scan, strcasestr over
-//    the same texts (goal: within 3 times that).
+//    the same texts (goal: within 3 times that);
+//  - the same scan of a UTF-8 file of 30,000 Russian sayings (Debian's fortunes-ru, its entries
+//    repeated) for "бог", beside a plain case-sensitive byte scan, memmem of "бог" over the same
+//    texts (goal: within 3 times that).
+// The scans take the texts in memory, as the window holds them once the file is open.
 //
-// The verse file is made at start from Debian's bible-kjv with tools/kjv-text.sh and
-// tumo-verses, or taken from $TUMO_KJV_FILE.
+// The King James file is made at start from Debian's bible-kjv with tools/kjv-text.sh and
+// tumo-verses, or taken from $TUMO_KJV_FILE; the Russian one with tumo-verses make --fortune.
 #include <QApplication>
 
+#include <string.h>
 #include <strings.h>
 
 #include <chrono>
@@ -35,6 +40,8 @@ HWND g_window = nullptr;
 TestDesktop* g_desktop = nullptr;
 std::string g_kjv;
 VerseArray g_verses;  // the file's verses, for the scans and the bare list
+VerseArray g_russian;  // 30,000 verses of fortunes-ru, read from their UTF-8 file
+const char kGod[] = "\u0431\u043E\u0433";  // бог
 
 void BM_BareListWidget(benchmark::State& state)
 {
@@ -107,6 +114,52 @@ void BM_PlainCaseInsensitiveScan(benchmark::State& state)
 }
 BENCHMARK(BM_PlainCaseInsensitiveScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_SearchScanUtf8Russian(benchmark::State& state)
+{
+    int found = 0;
+    for (auto _ : state) {
+        VerseArray matches;
+        CAddFromFileDlg::FindVerses(g_russian, kGod, matches);
+        found = matches.GetSize();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["matches"] = found;
+}
+BENCHMARK(BM_SearchScanUtf8Russian)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlainByteScanRussian(benchmark::State& state)
+{
+    const size_t n = std::strlen(kGod);
+    int found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (int i = 0; i < g_russian.GetSize(); ++i)
+            found += memmem(g_russian[i].text.c_str(), static_cast<size_t>(g_russian[i].text.GetLength()), kGod, n) != nullptr;
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["matches"] = found;
+}
+BENCHMARK(BM_PlainByteScanRussian)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The sayings of every fortunes-ru collection, repeated to 30,000 verses, as a UTF-8 verse file.
+bool MakeRussianVerses()
+{
+    const std::string all = (std::filesystem::temp_directory_path() / "tumo-bench-ru.txt").string();
+    const std::string file = (std::filesystem::temp_directory_path() / "tumo-bench-ru.tum").string();
+    const std::string command = "for f in /usr/share/games/fortunes/ru/*; do case $f in *.dat|*.u8) ;; *) cat \"$f\"; "
+                                "echo; echo %;; esac; done >'" + all + "' && '" TUMO_VERSES "' make --fortune '" + all +
+                                "' '" + file + "'";
+    VerseArray sayings;
+    if (std::system(command.c_str()) != 0 || !ReadVerses(file, sayings) || sayings.GetSize() == 0)
+        return false;
+    VerseArray repeated;
+    for (int i = 0; i < 30000; ++i)
+        repeated.Add(sayings[i % sayings.GetSize()]);
+    DisplayOptions options;
+    SetMinutesText(options, "60");
+    return ReplaceVerseFileNative(file, repeated, options) == VerseSave::Saved && ReadVerses(file, g_russian);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -121,6 +174,10 @@ int main(int argc, char** argv)
     g_kjv = MakeKjvFile("tumo-bench-kjv-source.tum");
     if (g_kjv.empty() || !ReadVerses(g_kjv, g_verses)) {
         std::fprintf(stderr, "addfromfile_bench: no verse file (install bible-kjv, or set TUMO_KJV_FILE)\n");
+        return 1;
+    }
+    if (!MakeRussianVerses()) {
+        std::fprintf(stderr, "addfromfile_bench: no Russian verse file (install fortunes-ru)\n");
         return 1;
     }
 

@@ -1,5 +1,6 @@
 // What the window benchmarks share: the whole King James Bible as a verse file, and the bare
-// QListWidget their lists are measured against. Built with TUMO_SOURCE_DIR and TUMO_VERSES.
+// QListWidget their lists are measured against (its texts from UTF-8, as the program's are).
+// Built with TUMO_SOURCE_DIR and TUMO_VERSES.
 #pragma once
 
 #include <QApplication>
@@ -43,7 +44,7 @@ inline void ShowBareList(const VerseArray& verses)
     QStringList references;
     references.reserve(verses.GetSize());
     for (int i = 0; i < verses.GetSize(); ++i)
-        references << QString::fromLatin1(verses[i].reference.c_str());
+        references << QString::fromUtf8(verses[i].reference.c_str(), verses[i].reference.GetLength());
     QListWidget list;
     list.setUniformItemSizes(true);
     list.resize(200, 300);
