@@ -435,6 +435,14 @@ a11y_press() {
     a11y call $button org.a11y.atspi.Action DoAction i 0 >/dev/null || fail "pressing \"$1\" failed"
 }
 
+# busctl writes every byte past ASCII as an octal escape: the text it stands for.
+unescape() {
+    local line
+    while IFS= read -r line; do
+        printf '%b\n' "$(sed 's/\\\([0-7][0-7][0-7]\)/\\0\1/g' <<<"$line")"
+    done
+}
+
 # a11y_window_texts TITLE: the texts of the text fields in tumo's window TITLE, one a line.
 a11y_window_texts() {
     local window queue node
@@ -445,7 +453,7 @@ a11y_window_texts() {
         queue=("${queue[@]:1}")
         # shellcheck disable=SC2086
         [ "$(a11y_role $node)" = "text" ] &&
-            a11y -- call $node org.a11y.atspi.Text GetText ii 0 -1 | sed -n 's/^s "\(.*\)"$/\1/p'
+            a11y -- call $node org.a11y.atspi.Text GetText ii 0 -1 | sed -n 's/^s "\(.*\)"$/\1/p' | unescape
         # shellcheck disable=SC2086
         mapfile -t -O ${#queue[@]} queue < <(a11y_children $node)
     done
