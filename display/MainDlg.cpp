@@ -285,7 +285,8 @@ void CMainDlg::OnCancel()
         if (MessageBox("This will stop and close Tumo, continue?", "Question", MB_YESNO | MB_ICONQUESTION) == IDNO)
             return;
     }
-    // An open editor asks about its unsaved verses first; kept open, it keeps Tumo running.
+    // An open editor asks about its unsaved verses first (and its Add From File window about
+    // the verses collected there); a window kept open keeps Tumo running.
     if (m_pSetupDlg && !m_pSetupDlg->CloseEditor())
         return;
     EndTumo();
@@ -316,7 +317,7 @@ BOOL CMainDlg::OnQueryEndSession()
 }
 
 // The session ends (logout, a signal): Tumo ends as Quit answered Yes does, without asking.
-// An editor still open goes without its question, and so without its unsaved verses.
+// An editor still open goes without its question; it keeps its unsaved verses on its own.
 void CMainDlg::OnEndSession(BOOL bEnding)
 {
     if (bEnding)
