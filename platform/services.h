@@ -11,7 +11,7 @@
 struct FileDialogRequest {
     bool open;          // Open dialog; false: Save As
     CString defaultExt; // without the dot
-    CString fileName;   // initial name
+    CString fileName;   // initial name, or a folder to start in
     DWORD flags;        // OFN_
     // Filter pairs: description and patterns ("*.tum").
     std::vector<std::pair<CString, CString>> filters;

@@ -214,8 +214,14 @@ std::optional<CString> QtDesktopServices::FileDialog(HWND owner, const FileDialo
         dialog.setNameFilters(filters);
     if (!request.defaultExt.IsEmpty())
         dialog.setDefaultSuffix(ToQt(request.defaultExt));
-    if (!request.fileName.IsEmpty())
-        dialog.selectFile(QString::fromStdString(NativePath(request.fileName.str())));
+    if (!request.fileName.IsEmpty()) {
+        // An initial name may be a folder to open the dialog in, with no name chosen yet.
+        const QString initial = QString::fromStdString(NativePath(request.fileName.str()));
+        if (QFileInfo(initial).isDir())
+            dialog.setDirectory(initial);
+        else
+            dialog.selectFile(initial);
+    }
     if (!platform::ModalLoop::MayRun())
         return std::nullopt;
     // Modal to its owner only, by the owner's disabling, as a message box is: exec() would

@@ -103,10 +103,11 @@ TEST_P(CollectedQuitTest, AsksAddVersesAndDoesAsAnswered)
     });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_FALSE(desktop.TrayIcon());
-    if (c.saved.empty())
+    if (c.saved.empty()) {
         EXPECT_FALSE(Exists("saved.tum"));
-    else
+    } else {
         EXPECT_EQ(ReadVerseFileBack(Path("saved.tum")).verses, c.saved);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
