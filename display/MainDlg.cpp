@@ -67,6 +67,21 @@ BOOL CMainDlg::OnInitDialog()
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
 
+    // The settings file lives in the current directory. Where the full path would not fit, or
+    // the code page cannot hold the directory's name, the same file is named relative to it.
+    char szDir[MAX_PATH] = {};
+    const DWORD nDir = GetCurrentDirectoryA(MAX_PATH, szDir);
+    const bool fits = nDir > 0 && nDir < MAX_PATH && nDir + sizeof kIniName <= sizeof m_szIniPath;
+    std::strcpy(m_szIniPath, fits ? szDir : ".");
+    std::strcat(m_szIniPath, kIniName);
+
+    // One Tumo per settings folder: a second start here brings the running one forward, as
+    // Show Tumo does, and ends before it shows anything or touches the settings.
+    if (!ClaimFolder(fits ? szDir : ".", m_hWnd, WM_COMMAND, ID_TRAY_SHOW)) {
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
+
     m_nid = NOTIFYICONDATA{};
     m_nid.cbSize = kNotifyIconDataSize;
     std::strcpy(m_nid.szTip, "Tumo Stopped");
@@ -78,14 +93,6 @@ BOOL CMainDlg::OnInitDialog()
     Shell_NotifyIconA(NIM_ADD, &m_nid);
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-
-    // The settings file lives in the current directory. Where the full path would not fit, or
-    // the code page cannot hold the directory's name, the same file is named relative to it.
-    char szDir[MAX_PATH] = {};
-    const DWORD nDir = GetCurrentDirectoryA(MAX_PATH, szDir);
-    const bool fits = nDir > 0 && nDir < MAX_PATH && nDir + sizeof kIniName <= sizeof m_szIniPath;
-    std::strcpy(m_szIniPath, fits ? szDir : ".");
-    std::strcat(m_szIniPath, kIniName);
 
     if (LoadSettings())
         OnStartStop();

@@ -50,6 +50,11 @@ public:
     // Opens a document with the desktop's default application; false when that failed.
     virtual bool OpenDocument(const CString& path) = 0;
 
+    // One running program per folder. True when this process now holds `folder`: each later
+    // start there then posts `message` with `wParam` to `window`, until this process ends,
+    // however it ends. False when another process holds it; that one has been asked.
+    virtual bool ClaimFolder(const CString& folder, HWND window, UINT message, WPARAM wParam) = 0;
+
     // A modal dialog has been shown and its loop is about to run.
     virtual void DialogOpened(HWND /*dialog*/) {}
     // A window is being destroyed: drop whatever belongs to it (timers, icon).

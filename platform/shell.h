@@ -31,6 +31,12 @@ UINT RegisterWindowMessageA(LPCSTR name);
 // of 32 or less means failure.
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, int show);
 
+// One running copy of the program per folder, its settings folder (Windows-1252, "\" allowed).
+// TRUE when this process now holds `folder`: each later start there posts `message` with
+// `wParam` to `window`, and the folder is free again once this process ends, however it ends.
+// FALSE when a copy already runs there; it has been sent that message.
+BOOL ClaimFolder(LPCSTR folder, HWND window, UINT message, WPARAM wParam);
+
 // Popup menus.
 HMENU CreatePopupMenu();
 BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);

@@ -142,6 +142,11 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT* re
 
 int CMenu::GetMenuItemCount() const { return ::GetMenuItemCount(m_hMenu); }
 
+BOOL ClaimFolder(LPCSTR folder, HWND window, UINT message, WPARAM wParam)
+{
+    return Services().ClaimFolder(CString(folder), window, message, wParam);
+}
+
 // ---- file dialog ----
 
 CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defaultExt, LPCSTR fileName, DWORD flags, LPCSTR filter,

@@ -114,11 +114,14 @@ TEST_F(MainWindowTest, ThePopupAndTheEditorAreOwnedByTheMainWindow)
     });
 }
 
-// Both the tray's double-click and its "Show Tumo" bring a hidden or minimised window back.
+// The tray's double-click, its "Show Tumo" and a second start of Tumo in its folder all bring a
+// hidden or minimised window back.
+enum class ShowBy { DoubleClick, ShowTumo, SecondStart };
+
 struct ShowCase {
     const char* name;
     bool minimise;  // otherwise hidden with Enter
-    bool doubleClick;  // otherwise "Show Tumo"
+    ShowBy by;
 };
 void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
 
@@ -139,11 +142,16 @@ TEST_P(TrayShowTest, BringsTheWindowBack)
             EXPECT_FALSE(driver::IsVisible(h));
         }
         EXPECT_EQ(Timer(h), kMinute) << "hiding leaves the display running";
-        if (c.doubleClick) {
+        switch (c.by) {
+        case ShowBy::DoubleClick:
             desktop.TrayDoubleClick();
             driver::Process();
-        } else {
-            Tray("Show Tumo");
+            break;
+        case ShowBy::ShowTumo: Tray("Show Tumo"); break;
+        case ShowBy::SecondStart:
+            desktop.StartAgain();
+            driver::Process();
+            break;
         }
         EXPECT_TRUE(driver::IsVisible(h));
         EXPECT_FALSE(w->isMinimized());
@@ -153,9 +161,11 @@ TEST_P(TrayShowTest, BringsTheWindowBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, TrayShowTest,
-                         ::testing::Values(ShowCase{"HiddenDoubleClick", false, true},
-                                           ShowCase{"HiddenShowTumo", false, false},
-                                           ShowCase{"MinimisedDoubleClick", true, true}),
+                         ::testing::Values(ShowCase{"HiddenDoubleClick", false, ShowBy::DoubleClick},
+                                           ShowCase{"HiddenShowTumo", false, ShowBy::ShowTumo},
+                                           ShowCase{"MinimisedDoubleClick", true, ShowBy::DoubleClick},
+                                           ShowCase{"HiddenSecondStart", false, ShowBy::SecondStart},
+                                           ShowCase{"MinimisedSecondStart", true, ShowBy::SecondStart}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, HideWithoutATrayMinimisesSoTheWindowCanComeBack)
