@@ -26,9 +26,28 @@ need() { command -v "$1" >/dev/null 2>&1 || fail "$1 is missing (apt-get install
 need desktop-file-validate desktop-file-utils
 need appstreamcli appstream
 need groff groff-base
-desktop-file-validate "$p/share/applications/org.tumo.Tumo.desktop" || fail "desktop-file-validate"
-grep -q "^Exec=.*/libexec/tumo/tumo-desktop$" "$p/share/applications/org.tumo.Tumo.desktop" ||
-  fail "the desktop entry does not start the launcher"
+
+# The desktop entry names the launcher, and the man page the help page, where this install put
+# them: for each prefix given at install time, and without DESTDIR under a DESTDIR.
+# CASE DESTDIR(- for none) PREFIX EXEC
+while IFS='|' read -r name destdir prefix exec; do
+  root=$prefix
+  if [ "$destdir" = - ]; then
+    [ "$prefix" = "$p" ] || cmake --install "$BUILD" --prefix "$prefix" >/dev/null || fail "$name: cmake --install"
+  else
+    DESTDIR=$destdir cmake --install "$BUILD" --prefix "$prefix" >/dev/null || fail "$name: cmake --install"
+    root=$destdir$prefix
+  fi
+  entry=$root/share/applications/org.tumo.Tumo.desktop
+  desktop-file-validate "$entry" || fail "$name: desktop-file-validate"
+  [ "$(sed -n 's/^Exec=//p' "$entry")" = "$exec" ] || fail "$name: $(grep '^Exec=' "$entry"), expected Exec=$exec"
+  grep -qF "\"$prefix/share/tumo/help/tumo.htm\"" "$root/share/man/man1/tumo.1" ||
+    fail "$name: the man page does not name $prefix/share/tumo/help/tumo.htm"
+done <<CASES
+prefix|-|$p|$p/libexec/tumo/tumo-desktop
+blank|-|$tmp/my prefix|"$tmp/my prefix/libexec/tumo/tumo-desktop"
+destdir|$tmp/stage|/opt/tumo|/opt/tumo/libexec/tumo/tumo-desktop
+CASES
 appstreamcli validate --no-net "$p/share/metainfo/org.tumo.Tumo.metainfo.xml" >"$tmp/as.log" 2>&1 ||
   { cat "$tmp/as.log"; fail "appstreamcli validate"; }
 for page in tumo tumo-verses; do
