@@ -230,19 +230,16 @@ FileReplace ReplaceFileContents(const std::string& path, const FileContentWriter
         return FileReplace::CannotOpen;
     }
 
-    // Owner and group first: a change of owner clears the set-user and set-group bits.
+    // Owner and group before the content, so that one that may not be given away costs no
+    // write: the file is written in place then.
     if (exists) {
         struct stat made;
-        const bool same = fstat(fd, &made) == 0 && made.st_uid == old.st_uid && made.st_gid == old.st_gid;
-        const bool kept = same || fchown(fd, old.st_uid, old.st_gid) == 0;
-        if (!kept || fchmod(fd, old.st_mode & 07777) != 0) {
+        if (fstat(fd, &made) != 0 || ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+                                      fchown(fd, old.st_uid, old.st_gid) != 0)) {
             const int error = errno;
             close(fd);
             unlink(temp.c_str());
-            // An owner or group that may not be given away is kept by writing in place.
-            if (!kept && (error == EPERM || error == EINVAL))
-                return WriteInPlace(target, write);
-            return FileReplace::Failed;
+            return error == EPERM || error == EINVAL ? WriteInPlace(target, write) : FileReplace::Failed;
         }
     }
 
@@ -253,7 +250,10 @@ FileReplace ReplaceFileContents(const std::string& path, const FileContentWriter
         return FileReplace::Failed;
     }
     static_cast<void>(std::setvbuf(file, nullptr, _IOFBF, 1 << 16));
-    const bool written = write(file) && std::fflush(file) == 0 && std::ferror(file) == 0 && fsync(fd) == 0;
+    // The permissions after the content: a write clears the set-user and set-group bits, and so
+    // does a change of owner.
+    const bool written = write(file) && std::fflush(file) == 0 && std::ferror(file) == 0 &&
+                         (!exists || fchmod(fd, old.st_mode & 07777) == 0) && fsync(fd) == 0;
     // The lock is held until the file has its place, so no other save takes it for a leftover.
     const bool renamed = written && std::rename(temp.c_str(), target.c_str()) == 0;
     if (!renamed)
