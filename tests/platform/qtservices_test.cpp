@@ -225,7 +225,7 @@ struct FileCase {
     BOOL open;
     DWORD flags;
     const char* existing;     // made beforehand, UTF-8 name; null: none
-    const char* typed;        // Windows-1252, in the working directory; null: Cancel is clicked
+    const char* typed;        // in the working directory; null: Cancel is clicked
     bool asks;                // whether a replace question shows
     SB answer;                // its answer
     INT_PTR result;
