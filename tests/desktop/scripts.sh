@@ -15,6 +15,13 @@ MAIN="Tumo (Version 1.0)"
 EDITOR="Verses File Setup"
 POPUP="Tumo"
 
+# xdotool types a character the keyboard map lacks by mapping a spare key to it first; given
+# time, the program sees every one (under load it may still miss one).
+typed_slowly() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
+    xdotool type --clearmodifiers --delay 200 "$2"
+}
+
 start_x
 start_wm
 start_session_bus
@@ -36,24 +43,27 @@ editor=$(wait_window 20 "$EDITOR")
 open_file_menu "$editor"
 keys "$editor" Down Down Return
 dialog=$(wait_window 20 "Open")
-typed "$dialog" "$file"
+typed_slowly "$dialog" "$file"
 keys "$dialog" Return
 wait_window_gone 10 "Open"
 sleep 0.5  # the editor takes the focus back
 
 references=("Ιωάννης 1:1" "בראשית 1:1" "Бытие 1:1" "静夜思")
 texts=("Ἐν ἀρχῇ ἦν ὁ λόγος" "בראשית ברא אלהים" "В начале сотворил Бог" "床前明月光，疑是地上霜。")
-# xdotool types a character the keyboard map lacks by mapping a spare key to it first; given
-# time, the program sees every one.
-typed_slowly() {
-    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
-    xdotool type --clearmodifiers --delay 120 "$2"
-}
 # The focus is in Reference/Title after Open and after ADD; Tab leads to Verse/Saying, then ADD.
+# A field that did not get every character (see typed_slowly) is typed again, three times at
+# most, before ADD.
+editor_shows() { a11y_window_texts "$EDITOR" | grep -qxF "$1"; }
 for i in 0 1 2 3; do
-    typed_slowly "$editor" "${references[$i]}"
-    keys "$editor" Tab
-    typed_slowly "$editor" "${texts[$i]}"
+    for try in 1 2 3; do
+        typed_slowly "$editor" "${references[$i]}"
+        keys "$editor" Tab
+        typed_slowly "$editor" "${texts[$i]}"
+        editor_shows "${references[$i]}" && editor_shows "${texts[$i]}" && break
+        [ "$try" -lt 3 ] || fail "the editor did not get \"${references[$i]}\" / \"${texts[$i]}\": $(a11y_window_texts "$EDITOR")"
+        note "typed again: the editor shows $(a11y_window_texts "$EDITOR" | tr '\n' '|')"
+        keys "$editor" ctrl+a BackSpace shift+Tab ctrl+a BackSpace
+    done
     keys "$editor" Tab space
 done
 sleep 0.5
@@ -81,7 +91,7 @@ note "typed in four scripts, saved; tumo-verses dump gives them back from a UTF-
 # The main window's File > Open, then Start: the first pop-up comes within the minute.
 keys "$main" alt+f Return
 dialog=$(wait_window 20 "Open")
-typed "$dialog" "$file"
+typed_slowly "$dialog" "$file"
 keys "$dialog" Return
 wait_window_gone 10 "Open"
 a11y_press Start
