@@ -119,6 +119,21 @@ private:
     bool m_wantReturn;
 };
 
+// A multi-line edit's text is laid out in its own direction: Hebrew or Arabic reads from the
+// right and stands against the right edge, Latin against the left. The toolkit orders the
+// characters by itself but leaves a plain text edit's lines aligned left.
+void FollowTextDirection(QPlainTextEdit* edit)
+{
+    const bool rightToLeft = edit->document()->toRawText().isRightToLeft();
+    QTextOption option = edit->document()->defaultTextOption();
+    const Qt::LayoutDirection direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+    if (option.textDirection() == direction)
+        return;
+    option.setTextDirection(direction);
+    option.setAlignment(rightToLeft ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft | Qt::AlignAbsolute);
+    edit->document()->setDefaultTextOption(option);
+}
+
 // A multi-line edit's document breaks a line at CR LF only. A lone CR or LF stays on its line,
 // shown as its control picture, and comes back as the byte it was; everything else, the
 // no-break space among it, comes back as it went in.
@@ -181,6 +196,9 @@ struct EditHandle : HWND__ {
             const QString qtext = ToQt(text);
             Line()->setMaxLength(std::max<int>(Line()->maxLength(), qtext.size()));
             Line()->setText(qtext);
+            // The caret at the start, as after the platform's own WM_SETTEXT: a long text shows
+            // its beginning, not its end.
+            Line()->setCursorPosition(0);
             FitLineLimit();
         } else if (Multi()) {
             Multi()->setPlainText(DocumentText(text));
@@ -598,7 +616,12 @@ HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, dou
             m->setLineWrapMode((ctl.style & WS_HSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
             m->setVerticalScrollBarPolicy((ctl.style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
             m->setTabChangesFocus(true);
-            QObject::connect(m, &QPlainTextEdit::textChanged, m, [e, h] {
+            // A line breaks between words, and where a word is wider than the line, or where the
+            // script has no spaces (Chinese, Japanese), between any two characters.
+            m->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            FollowTextDirection(m);
+            QObject::connect(m, &QPlainTextEdit::textChanged, m, [e, h, m] {
+                FollowTextDirection(m);
                 e->UserEdited();
                 NotifyParent(h, EN_CHANGE);
             });
