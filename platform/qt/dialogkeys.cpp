@@ -80,8 +80,6 @@ protected:
         if (e->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(e);
-        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-            return false;
         bool forward;
         switch (key->key()) {
         case Qt::Key_Down:

@@ -742,6 +742,39 @@ TEST_F(EditorTest, TheRadioButtonsAreOneGroup)
     });
 }
 
+// A user without a mouse: Tab stops at the checked order button, the arrow keys move between the
+// two and check the one they reach; arrows elsewhere never pass through them.
+TEST_F(EditorTest, TheOrderIsReachedAndChangedFromTheKeyboard)
+{
+    const std::string path = WriteVerses("in-order.tum", {{"A", "a"}}, false);
+    const std::string saved = Path("saved.tum");
+    RunEditor([&](HWND h) {
+        Open(h, path);
+        driver::Widget(h, IDC_REFERENCE)->setFocus();
+        for (int i = 0; i < 5; ++i)
+            driver::Key(h, Qt::Key_Tab);
+        EXPECT_TRUE(driver::HasFocus(h, IDC_IN_ORDER));
+        driver::Key(h, Qt::Key_Up);
+        EXPECT_TRUE(driver::HasFocus(h, IDC_RANDOM_ORDER));
+        EXPECT_EQ(Check(h, IDC_RANDOM_ORDER), BST_CHECKED);
+        EXPECT_EQ(Check(h, IDC_IN_ORDER), BST_UNCHECKED);
+        driver::Key(h, Qt::Key_Tab);
+        EXPECT_TRUE(driver::HasFocus(h, IDC_MINUTES));
+        driver::Key(h, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(driver::HasFocus(h, IDC_RANDOM_ORDER)) << "back at the checked one";
+        driver::Key(h, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(driver::HasFocus(h, IDC_ALWAYS_ON_TOP));
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Up}) {
+            driver::Key(h, key);
+            EXPECT_FALSE(driver::HasFocus(h, IDC_IN_ORDER) || driver::HasFocus(h, IDC_RANDOM_ORDER));
+        }
+        EXPECT_EQ(Check(h, IDC_RANDOM_ORDER), BST_CHECKED);
+        SaveAs(h, saved);
+        driver::Click(h, IDC_CLOSE);
+    });
+    EXPECT_EQ(ReadVerseFileBack(saved).options.randomOrder, 1);
+}
+
 // ---- the picture buttons ----
 
 TEST_F(EditorTest, EachPictureButtonTakesItsPictureSizeAndExplainsItself)
