@@ -125,6 +125,15 @@ public:
     using QMessageBox::QMessageBox;
 
 protected:
+    bool event(QEvent* e) override
+    {
+        // The toolkit's box sizes itself to its whole text again at every layout request; once
+        // fitted to the screen it keeps that size.
+        if (m_fitted && e->type() == QEvent::LayoutRequest)
+            return QDialog::event(e);
+        return QMessageBox::event(e);
+    }
+
     void showEvent(QShowEvent* e) override
     {
         QMessageBox::showEvent(e);  // sizes the box to its text
@@ -163,11 +172,16 @@ private:
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidgetResizable(true);
+        const QMargins margins = label->contentsMargins();
+        label->setContentsMargins(margins + QMargins(0, 0, 6, 0));  // the text clear of the scroll bar
         scroll->setMinimumWidth(labelWidth + scroll->verticalScrollBar()->sizeHint().width());
         scroll->setWidget(label);
         grid->addWidget(scroll, row, column, rows, columns);
+        m_fitted = true;
         setFixedSize(width + scroll->verticalScrollBar()->sizeHint().width(), height);
     }
+
+    bool m_fitted = false;
 };
 
 QtDesktopServices::QtDesktopServices() = default;
