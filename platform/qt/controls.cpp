@@ -196,10 +196,10 @@ struct EditHandle : HWND__ {
             const QString qtext = ToQt(text);
             Line()->setMaxLength(std::max<int>(Line()->maxLength(), qtext.size()));
             Line()->setText(qtext);
+            FitLineLimit();
             // The caret at the start, as after the platform's own WM_SETTEXT: a long text shows
             // its beginning, not its end.
             Line()->setCursorPosition(0);
-            FitLineLimit();
         } else if (Multi()) {
             Multi()->setPlainText(DocumentText(text));
         }
@@ -262,32 +262,53 @@ struct EditHandle : HWND__ {
     // The keyboard stops at the limit; the program's own text may run past it.
     void FitLineLimit()
     {
-        if (Line())
-            Line()->setMaxLength(std::max<int>(lineLimit == 0 ? 32767 : lineLimit, Line()->text().size()));
+        QLineEdit* line = Line();
+        const int length = line ? std::max<int>(lineLimit == 0 ? 32767 : lineLimit, line->text().size()) : 0;
+        if (!line || line->maxLength() == length)
+            return;
+        // The toolkit puts the caret at the end with a new limit; it stays where it was.
+        const int cursor = line->cursorPosition(), start = line->selectionStart(), selected = line->selectionLength();
+        line->setMaxLength(length);
+        if (selected > 0)
+            line->setSelection(cursor == start ? start + selected : start, cursor == start ? -selected : selected);
+        else
+            line->setCursorPosition(cursor);
     }
 
-    // The text of a multi-line edit changed, by the user unless the program is setting it.
+    // The text of a multi-line edit changed, by the user unless the program is setting it. Past
+    // the limit, only as much of what was typed or pasted goes in as there is room for, at the
+    // caret; the rest of the text stays as it was.
     void UserEdited()
     {
+        const QString now = Multi() ? DocumentString(Multi()) : QString();
         if (!m_programChange && Multi()) {
             modified = true;
-            const int room = std::max(Multi()->limit, m_lastLength);
-            if (Multi()->limit > 0 && DocumentString(Multi()).size() > room) {
+            const qsizetype room = std::max<qsizetype>(Multi()->limit, m_lastText.size());
+            if (Multi()->limit > 0 && now.size() > room) {
+                // The inserted part lies between what the text still shares with its start and its end.
+                qsizetype head = 0, tail = 0;
+                while (head < m_lastText.size() && head < now.size() && m_lastText[head] == now[head])
+                    ++head;
+                while (tail < m_lastText.size() - head && tail < now.size() - head &&
+                       m_lastText[m_lastText.size() - 1 - tail] == now[now.size() - 1 - tail])
+                    ++tail;
+                const qsizetype inserted = now.size() - head - tail;
+                const qsizetype kept = std::max<qsizetype>(0, inserted - (now.size() - room));
                 m_programChange = true;
+                Multi()->setPlainText(now.left(head + kept) + now.right(tail));
                 QTextCursor c = Multi()->textCursor();
-                Multi()->setPlainText(DocumentString(Multi()).left(room));
-                c.movePosition(QTextCursor::End);
+                c.setPosition(static_cast<int>(head + kept));
                 Multi()->setTextCursor(c);
                 m_programChange = false;
             }
         }
-        m_lastLength = Multi() ? static_cast<int>(DocumentString(Multi()).size()) : 0;
+        m_lastText = Multi() ? DocumentString(Multi()) : QString();
     }
 
     bool modified = false;
     bool m_programChange = false;
     int lineLimit = 0;     // EM_LIMITTEXT of a single-line edit, 0: none
-    int m_lastLength = 0;  // a multi-line edit's length before the change now reported
+    QString m_lastText;    // a multi-line edit's text before the change now reported
 };
 
 struct StaticHandle : HWND__ {

@@ -344,6 +344,31 @@ TEST_P(EditTest, LimitTextLimitsTypingOnly)
     });
 }
 
+// Each key goes in at the caret, also within the text and while the program's text is longer
+// than the limit.
+TEST_P(EditTest, TypingWithinTheTextGoesOnAtTheCaret)
+{
+    CProbeDlg dlg;
+    Run(dlg, [&](HWND h) {
+        CEdit& edit = EditOf(dlg, GetParam());
+        QWidget* field = driver::Widget(h, GetParam());
+        for (const int limit : {0, 2}) {
+            SCOPED_TRACE(limit);
+            edit.LimitText(limit);
+            edit.SetWindowText("ad");
+            field->setFocus();
+            edit.SetSel(1, 1);
+            QTest::keyClicks(field, "bc");
+            EXPECT_EQ(TextOf(edit), limit ? "ad" : "abcd");
+            edit.SetSel(2, 2);
+            QTest::keyClick(field, Qt::Key_Backspace);
+            QTest::keyClick(field, Qt::Key_Backspace);
+            QTest::keyClicks(field, "x");
+            EXPECT_EQ(TextOf(edit), limit ? "x" : "xcd");
+        }
+    });
+}
+
 TEST_P(EditTest, Windows1252TextRoundTrips)
 {
     CProbeDlg dlg;
