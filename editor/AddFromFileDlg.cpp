@@ -24,7 +24,10 @@ BEGIN_MESSAGE_MAP(CAddFromFileDlg, CToolTipDialog)
     ON_LBN_DBLCLK(IDC_ADD_LIST, OnDblClkAddList)
 END_MESSAGE_MAP()
 
-CAddFromFileDlg::CAddFromFileDlg(CWnd* pParent) : CToolTipDialog(CAddFromFileDlg::IDD, pParent), m_bChanged(FALSE) {}
+CAddFromFileDlg::CAddFromFileDlg(CWnd* pParent)
+    : CToolTipDialog(CAddFromFileDlg::IDD, pParent), m_bChanged(FALSE), m_pSearchResultsDlg(nullptr)
+{
+}
 
 void CAddFromFileDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -240,8 +243,16 @@ void CAddFromFileDlg::OnSearch()
         MessageBox("No matches found.");
         return;
     }
+    m_pSearchResultsDlg = &dlg;
     dlg.DoModal();
+    m_pSearchResultsDlg = nullptr;
 
+    TakeOverPicks(dlg);
+    dlg.m_matches.RemoveAll();
+}
+
+void CAddFromFileDlg::TakeOverPicks(CSearchResultsDlg& dlg)
+{
     for (int i = 0; i < dlg.m_chosen.GetSize(); ++i) {
         m_versesToAdd.Add(dlg.m_chosen[i]);
         m_listAdd.AddString(dlg.m_chosen[i].reference);
@@ -249,7 +260,7 @@ void CAddFromFileDlg::OnSearch()
     // Picks count as "<" does: CANCEL asks before they are dropped.
     if (dlg.m_chosen.GetSize() > 0)
         m_bChanged = TRUE;
-    dlg.m_matches.RemoveAll();
+    dlg.m_chosen.RemoveAll();
     UpdateVerseCounts();
 }
 
@@ -266,20 +277,38 @@ void CAddFromFileDlg::OnOK()
     CToolTipDialog::OnOK();
 }
 
-void CAddFromFileDlg::OnCancel()
+void CAddFromFileDlg::OnCancel() { QueryClose(); }
+
+BOOL CAddFromFileDlg::QueryClose()
 {
-    if (m_bChanged) {
+    CSearchResultsDlg* pResults = m_pSearchResultsDlg;
+    if (m_bChanged || (pResults && pResults->m_chosen.GetSize() > 0)) {
         const int nAnswer = MessageBox("Add verses?", "Question", MB_YESNOCANCEL | MB_ICONQUESTION);
-        if (nAnswer == IDYES) {
-            OnOK();
-            return;
-        }
         if (nAnswer == IDCANCEL)
-            return;
+            return FALSE;
+        if (nAnswer == IDYES) {
+            if (pResults)
+                TakeOverPicks(*pResults);
+            OnOK();
+            return TRUE;
+        }
     }
+    if (pResults)
+        pResults->m_chosen.RemoveAll();
     m_sourceVerses.RemoveAll();
     m_versesToAdd.RemoveAll();
     CToolTipDialog::OnCancel();
+    return TRUE;
+}
+
+void CAddFromFileDlg::AppendCollected(VerseArray& verses) const
+{
+    for (int i = 0; i < m_versesToAdd.GetSize(); ++i)
+        verses.Add(m_versesToAdd[i]);
+    if (m_pSearchResultsDlg) {
+        for (int i = 0; i < m_pSearchResultsDlg->m_chosen.GetSize(); ++i)
+            verses.Add(m_pSearchResultsDlg->m_chosen[i]);
+    }
 }
 
 void CAddFromFileDlg::OnCloseCommand() { OnCancel(); }

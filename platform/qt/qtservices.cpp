@@ -22,6 +22,7 @@
 #include <climits>
 
 #include "platform/base/codepage.h"
+#include "platform/qt/folderclaim.h"
 #include "platform/qt/handles.h"
 #include "platform/qt/trayicon.h"
 
@@ -285,8 +286,14 @@ std::optional<CString> QtDesktopServices::FileDialog(HWND owner, const FileDialo
         dialog.setNameFilters(filters);
     if (!request.defaultExt.IsEmpty())
         dialog.setDefaultSuffix(ToQt(request.defaultExt));
-    if (!request.fileName.IsEmpty())
-        dialog.selectFile(QString::fromStdString(NativePath(request.fileName.str())));
+    if (!request.fileName.IsEmpty()) {
+        // An initial name may be a folder to open the dialog in, with no name chosen yet.
+        const QString initial = QString::fromStdString(NativePath(request.fileName.str()));
+        if (QFileInfo(initial).isDir())
+            dialog.setDirectory(initial);
+        else
+            dialog.selectFile(initial);
+    }
     if (!platform::ModalLoop::MayRun())
         return std::nullopt;
     // Modal to its owner only, by the owner's disabling, as a message box is: exec() would
@@ -402,8 +409,17 @@ bool QtDesktopServices::OpenDocument(const CString& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(NativePath(path.str()))));
 }
 
+bool QtDesktopServices::ClaimFolder(const CString& folder, HWND window, UINT message, WPARAM wParam)
+{
+    m_folderClaim = std::make_unique<FolderClaim>();
+    return m_folderClaim->Claim(QString::fromStdString(NativePath(folder.str())), window, message, wParam);
+}
+
 void QtDesktopServices::WindowDestroyed(HWND hWnd)
 {
+    // The folder is let go with the window that answers for it, while the toolkit still runs.
+    if (m_folderClaim && m_folderClaim->Window() == hWnd)
+        m_folderClaim.reset();
     for (auto it = m_timers.begin(); it != m_timers.end();)
         it = it->first.first == hWnd ? m_timers.erase(it) : std::next(it);
     for (auto it = m_trays.begin(); it != m_trays.end();)

@@ -920,6 +920,59 @@ INSTANTIATE_TEST_SUITE_P(
                       RecoveryCase{"UnnamedWithATypedVerseOnly", false, "recovered.tum", {{"Typed", "t"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A recovery file never takes the place of a file that is there: an earlier logout's, or one of
+// the user's own under that name, or a link of that name (its target is not made either).
+struct RecoveryNameCase {
+    const char* name;
+    bool named;                      // editing "Mine.tum", else a file with no name
+    std::vector<std::string> there;  // the user's files in the working directory
+    const char* link;                // a link of this name to a file that is gone, or none
+    const char* recovery;
+};
+void PrintTo(const RecoveryNameCase& c, std::ostream* os) { *os << c.name; }
+
+class RecoveryNameTest : public EditorTest, public ::testing::WithParamInterface<RecoveryNameCase> {};
+
+TEST_P(RecoveryNameTest, TakesTheNextFreeNameAndKeepsEveryFileThere)
+{
+    const RecoveryNameCase c = GetParam();
+    const std::string path = WriteVerses("Mine.tum", {{"A", "a"}});
+    for (const std::string& name : c.there)
+        WriteFile(name, "the user's own " + name + "\n");
+    if (c.link)
+        std::filesystem::create_symlink(Path("gone.tum"), Path(c.link));
+    RunMain([&](HWND main) {
+        desktop.OnDialog(kEditor, [&](HWND h) {
+            if (c.named)
+                Open(h, path);
+            AddVerse(h, "New", "n");
+            AfxEndSession();
+        });
+        driver::MenuCommand(main, "&File", "Setup");
+    });
+    for (const std::string& name : c.there)
+        EXPECT_EQ(ReadFile(name), "the user's own " + name + "\n");
+    EXPECT_FALSE(Exists("gone.tum")) << "a link is not followed";
+    const VerseFileContents recovered = ReadVerseFileBack(Path(c.recovery));
+    ASSERT_TRUE(recovered.read) << c.recovery;
+    const std::vector<std::string> expected = c.named ? std::vector<std::string>{"A", "New"} : std::vector<std::string>{"New"};
+    EXPECT_EQ(References(recovered.verses), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, RecoveryNameTest,
+    ::testing::Values(
+        RecoveryNameCase{"NothingThere", true, {}, nullptr, "Mine-recovered.tum"},
+        RecoveryNameCase{"OneThere", true, {"Mine-recovered.tum"}, nullptr, "Mine-recovered-2.tum"},
+        RecoveryNameCase{"SeveralThere", true, {"Mine-recovered.tum", "Mine-recovered-2.tum", "Mine-recovered-3.tum"},
+                         nullptr, "Mine-recovered-4.tum"},
+        RecoveryNameCase{"TheFirstFreeOfAGap", true, {"Mine-recovered.tum", "Mine-recovered-3.tum"}, nullptr,
+                         "Mine-recovered-2.tum"},
+        RecoveryNameCase{"ALinkToAFileThatIsGone", true, {}, "Mine-recovered.tum", "Mine-recovered-2.tum"},
+        RecoveryNameCase{"UnnamedOneThere", false, {"recovered.tum"}, nullptr, "recovered-2.tum"},
+        RecoveryNameCase{"UnnamedSeveralThere", false, {"recovered.tum", "recovered-2.tum"}, nullptr, "recovered-3.tum"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(EditorTest, AnEditorWithoutChangesLeavesNoRecoveryFile)
 {
     const std::string path = WriteVerses("mine.tum", {{"A", "a"}});
