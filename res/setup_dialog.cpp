@@ -12,8 +12,6 @@ constexpr DWORD kPicture = kChild | BS_OWNERDRAW | WS_TABSTOP;
 constexpr DWORD kLabel = kChild | SS_LEFT | WS_GROUP;
 
 // Template order is tab order; the group box comes last and lies over the controls in its frame.
-// The two order buttons are a group of their own: Tab stops at the checked one, the arrow keys
-// move between them, and arrows elsewhere never pass through them.
 const ControlTemplate kSetupControls[] = {
     {ControlClass::Edit, "", IDC_REFERENCE, 164, 53, 169, 14, kChild | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
     {ControlClass::Edit, "", IDC_VERSE_TEXT, 164, 90, 170, 100,
@@ -22,11 +20,9 @@ const ControlTemplate kSetupControls[] = {
     {ControlClass::Button, "NEW", IDC_NEW, 261, 199, 18, 14, kPicture},
     {ControlClass::Button, "Window Always On Top", IDC_ALWAYS_ON_TOP, 236, 240, 92, 10,
      kChild | BS_AUTOCHECKBOX | WS_TABSTOP},
-    {ControlClass::Button, "Show Verses in Random Order", IDC_RANDOM_ORDER, 108, 244, 113, 10,
-     kChild | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
+    {ControlClass::Button, "Show Verses in Random Order", IDC_RANDOM_ORDER, 108, 244, 113, 10, kChild | BS_AUTORADIOBUTTON},
     {ControlClass::Button, "Show Verses in Order", IDC_IN_ORDER, 108, 260, 84, 10, kChild | BS_AUTORADIOBUTTON},
-    {ControlClass::Edit, "", IDC_MINUTES, 274, 260, 21, 14,
-     kChild | ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP},
+    {ControlClass::Edit, "", IDC_MINUTES, 274, 260, 21, 14, kChild | ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
     {ControlClass::Button, "TOP", IDC_TOP, 132, 80, 18, 14, kPicture},
     {ControlClass::Button, "UP", IDC_UP, 132, 99, 18, 14, kPicture},
     {ControlClass::Button, "DOWN", IDC_DOWN, 132, 118, 18, 14, kPicture},

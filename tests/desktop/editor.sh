@@ -41,10 +41,9 @@ add_verse "John 11:35" "Jesus wept."
 add_verse "Genesis 1:1" "In the beginning God created the heaven and the earth."
 
 # The list is last in the tab order: Shift+Tab from Reference/Title. End chooses the last verse;
-# eight Tabs from the list lead to TOP (Reference, Verse, ADD, NEW, the check box, the checked
-# order button, Minutes, TOP).
+# seven Tabs from the list lead to TOP (Reference, Verse, ADD, NEW, the check box, Minutes, TOP).
 keys "$editor" shift+Tab End
-keys "$editor" Tab Tab Tab Tab Tab Tab Tab Tab space
+keys "$editor" Tab Tab Tab Tab Tab Tab Tab space
 sleep 0.5
 if command -v import >/dev/null; then
     import -window root "$OUTDIR/editor.png" && note "screenshot: $OUTDIR/editor.png"

@@ -751,24 +751,25 @@ TEST_F(EditorTest, TheOrderIsReachedAndChangedFromTheKeyboard)
     RunEditor([&](HWND h) {
         Open(h, path);
         driver::Widget(h, IDC_REFERENCE)->setFocus();
-        for (int i = 0; i < 5; ++i)
+        // Tab skips the order buttons (no tab stop); the arrows go on from the check box in
+        // the same group, and each order button they reach is checked.
+        for (int i = 0; i < 4; ++i)
             driver::Key(h, Qt::Key_Tab);
-        EXPECT_TRUE(driver::HasFocus(h, IDC_IN_ORDER));
-        driver::Key(h, Qt::Key_Up);
+        ASSERT_TRUE(driver::HasFocus(h, IDC_ALWAYS_ON_TOP));
+        driver::Key(h, Qt::Key_Down);
         EXPECT_TRUE(driver::HasFocus(h, IDC_RANDOM_ORDER));
         EXPECT_EQ(Check(h, IDC_RANDOM_ORDER), BST_CHECKED);
         EXPECT_EQ(Check(h, IDC_IN_ORDER), BST_UNCHECKED);
-        driver::Key(h, Qt::Key_Tab);
-        EXPECT_TRUE(driver::HasFocus(h, IDC_MINUTES));
-        driver::Key(h, Qt::Key_Backtab, Qt::ShiftModifier);
-        EXPECT_TRUE(driver::HasFocus(h, IDC_RANDOM_ORDER)) << "back at the checked one";
-        driver::Key(h, Qt::Key_Backtab, Qt::ShiftModifier);
-        EXPECT_TRUE(driver::HasFocus(h, IDC_ALWAYS_ON_TOP));
-        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Up}) {
-            driver::Key(h, key);
-            EXPECT_FALSE(driver::HasFocus(h, IDC_IN_ORDER) || driver::HasFocus(h, IDC_RANDOM_ORDER));
-        }
+        driver::Key(h, Qt::Key_Down);
+        EXPECT_TRUE(driver::HasFocus(h, IDC_IN_ORDER));
+        EXPECT_EQ(Check(h, IDC_IN_ORDER), BST_CHECKED);
+        EXPECT_EQ(Check(h, IDC_RANDOM_ORDER), BST_UNCHECKED);
+        driver::Key(h, Qt::Key_Up);
+        EXPECT_TRUE(driver::HasFocus(h, IDC_RANDOM_ORDER));
         EXPECT_EQ(Check(h, IDC_RANDOM_ORDER), BST_CHECKED);
+        driver::Key(h, Qt::Key_Tab);
+        EXPECT_FALSE(driver::HasFocus(h, IDC_IN_ORDER) || driver::HasFocus(h, IDC_RANDOM_ORDER))
+            << "Tab leaves the order buttons";
         SaveAs(h, saved);
         driver::Click(h, IDC_CLOSE);
     });
