@@ -5,7 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -258,8 +258,8 @@ TEST_F(ListTest, UserNeverEmptiesASingleSelectionList)
              driver::Key(h, Qt::Key_Space, Qt::ControlModifier);
          }},
         {"a click below the entries", [](HWND h) {
-             auto* list = qobject_cast<QListWidget*>(driver::Widget(h, IDC_LIST));
-             const QRect last = list->visualItemRect(list->item(list->count() - 1));
+             auto* list = qobject_cast<QListView*>(driver::Widget(h, IDC_LIST));
+             const QRect last = list->visualRect(list->model()->index(list->model()->rowCount() - 1, 0));
              QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(last.center().x(), last.bottom() + 10));
          }},
     };
