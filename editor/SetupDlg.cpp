@@ -154,7 +154,6 @@ BOOL CSetupDlg::CloseEditor()
     if (!QuerySaveChanges())
         return FALSE;
     m_verses.RemoveAll();
-    m_indexEntries.RemoveAll();
     CToolTipDialog::OnCancel();
     return TRUE;
 }
@@ -199,7 +198,7 @@ void CSetupDlg::OnFileOpen()
         MessageBox("Couldn't open " + strPath);
         return;
     }
-    VerseIndexArray entries;
+    VerseIndexArray entries;  // not kept: a save writes the index anew
     VerseArray verses;
     DisplayOptions options;
     const BOOL bRead = ReadVerseFile(pFile, entries, verses, &options);
@@ -210,7 +209,6 @@ void CSetupDlg::OnFileOpen()
     }
 
     m_strFileName = strPath;
-    m_indexEntries = std::move(entries);
     m_verses = std::move(verses);
     m_listVerses.ResetContent();
     m_strText.Empty();
@@ -338,12 +336,15 @@ void CSetupDlg::OnFileAddFromFile()
     m_bChanged = TRUE;
     m_listVerses.SetCurSel(-1);
     m_nSelected = -1;
+    m_listVerses.SetRedraw(FALSE);
+    m_listVerses.InitStorage(dlg.m_versesToAdd.GetSize(), 0);
     for (int i = 0; i < dlg.m_versesToAdd.GetSize(); ++i) {
-        Verse verse = dlg.m_versesToAdd[i];
+        Verse& verse = dlg.m_versesToAdd[i];
         m_listVerses.AddString(verse.reference);
         verse.text.Replace("\n", "\r\n");
         m_verses.Add(verse);
     }
+    m_listVerses.SetRedraw(TRUE);
     dlg.m_versesToAdd.RemoveAll();
     UpdateVerseCount();
 }
