@@ -1,6 +1,11 @@
 #include "core/verse.h"
 
 #include <cassert>
+#include <utility>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 void VerseArray::SetAtGrow(int nIndex, const Verse& verse)
 {
@@ -42,4 +47,11 @@ void VerseArray::RemoveAt(const std::vector<int>& indexes)
         m_items[kept++] = std::move(m_items[i]);
     }
     m_items.resize(kept);
+}
+
+void ReleaseFreedVerses()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }

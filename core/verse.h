@@ -74,6 +74,10 @@ public:
     void RemoveAt(const std::vector<int>& indexes);
 };
 
+// Gives the memory of freed verses back to the system. The C library keeps the many small
+// blocks of a list for reuse, so without it a large list replaced or closed stays resident.
+void ReleaseFreedVerses();
+
 // One record of a verse file's index table, the same 12 bytes in memory as on disk.
 struct VerseIndexEntry {
     DWORD referenceLength = 0;

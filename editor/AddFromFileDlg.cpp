@@ -108,6 +108,7 @@ void CAddFromFileDlg::OnFileOpen()
     m_strFileName = strPath;
     m_sourceVerses = std::move(verses);
     m_listSource.ResetContent();
+    ReleaseFreedVerses();  // the old source's
     m_listSource.SetRedraw(FALSE);
     m_listSource.InitStorage(m_sourceVerses.GetSize(), 0);
     for (int i = 0; i < m_sourceVerses.GetSize(); ++i)

@@ -154,6 +154,7 @@ BOOL CSetupDlg::CloseEditor()
     if (!QuerySaveChanges())
         return FALSE;
     m_verses.RemoveAll();
+    ReleaseFreedVerses();
     CToolTipDialog::OnCancel();
     return TRUE;
 }
@@ -175,6 +176,7 @@ void CSetupDlg::OnFileNew()
     m_editText.SetModify(FALSE);
     m_nSelected = -1;
     m_verses.RemoveAll();
+    ReleaseFreedVerses();
     m_strReference.Empty();
     m_strFileName.Empty();
     m_strText.Empty();
@@ -211,6 +213,7 @@ void CSetupDlg::OnFileOpen()
     m_strFileName = strPath;
     m_verses = std::move(verses);
     m_listVerses.ResetContent();
+    ReleaseFreedVerses();  // the old file's
     m_strText.Empty();
     m_strReference.Empty();
     m_nSelected = -1;

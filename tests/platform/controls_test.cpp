@@ -290,6 +290,30 @@ TEST_F(ListTest, DoubleClickSendsDblClkForTheClickedItem)
     });
 }
 
+TEST_F(ListTest, TopIndexScrollsAsFarAsTheListGoes)
+{
+    CProbeDlg dlg;
+    Run(dlg, [&](HWND h) {
+        CListBox& list = dlg.m_list;
+        Fill(list, 50);
+        driver::Process();
+        EXPECT_EQ(list.GetTopIndex(), 0);
+        EXPECT_EQ(list.SetTopIndex(20), 0);
+        EXPECT_EQ(list.GetTopIndex(), 20);
+        for (int index : {-1, 50}) {
+            EXPECT_EQ(list.SetTopIndex(index), LB_ERR) << index;
+            EXPECT_EQ(list.GetTopIndex(), 20) << index;
+        }
+        EXPECT_EQ(list.SetTopIndex(49), 0);
+        auto* view = qobject_cast<QListView*>(driver::Widget(h, IDC_LIST));
+        const QRect last = view->visualRect(view->model()->index(49, 0));
+        EXPECT_TRUE(view->viewport()->rect().contains(last)) << "the last entry in sight, at the bottom";
+        EXPECT_GT(list.GetTopIndex(), 20);
+        list.DeleteString(0);
+        EXPECT_EQ(ItemText(list, list.GetTopIndex()), "item " + std::to_string(list.GetTopIndex() + 1));
+    });
+}
+
 // ---- edits ----
 
 class EditTest : public PlatformTest, public ::testing::WithParamInterface<int> {
