@@ -21,6 +21,7 @@
 // Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise; the counter "accessible" tells
 // whether a screen reader's bridge was on.
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QApplication>
 
 #include <strings.h>
@@ -165,9 +166,12 @@ void BM_DeleteTakenOver(benchmark::State& state)
         ToList(IDC_SOURCE_LIST, LB_SETSEL, TRUE, -1);
         driver::Click(g_window, IDC_ADD_SELECTED);
         ToList(IDC_SOURCE_LIST, LB_SETSEL, FALSE, -1);
-        const int count = static_cast<int>(ToList(IDC_ADD_LIST, LB_GETCOUNT));
-        for (int i = 0; i < count; i += step)
-            ToList(IDC_ADD_LIST, LB_SETSEL, TRUE, i);
+        // Selected at once: one LB_SETSEL after another costs the selection's size each.
+        auto* list = static_cast<QAbstractItemView*>(driver::Widget(g_window, IDC_ADD_LIST));
+        QItemSelection picks;
+        for (int i = 0; i < list->model()->rowCount(); i += step == 1 ? list->model()->rowCount() : step)
+            picks.select(list->model()->index(i, 0), list->model()->index(step == 1 ? list->model()->rowCount() - 1 : i, 0));
+        list->selectionModel()->select(picks, QItemSelectionModel::Select);
         deleted = static_cast<int>(ToList(IDC_ADD_LIST, LB_GETSELCOUNT));
         g_desktop->ExpectBox("Delete selected verses?", IDYES, CString("Question"));
         driver::Process();
