@@ -385,8 +385,15 @@ void CMainDlg::OnSetup()
 
 void CMainDlg::OnFileHelp()
 {
-    const HINSTANCE result = ShellExecuteA(nullptr, "open", "help\\tumo.htm", nullptr, nullptr, SW_SHOWMAXIMIZED);
-    if (static_cast<int>(reinterpret_cast<std::intptr_t>(result)) <= 32)
+    const char* pszPage = "help\\tumo.htm";
+    const HINSTANCE result = ShellExecuteA(nullptr, "open", pszPage, nullptr, nullptr, SW_SHOWMAXIMIZED);
+    const int nResult = static_cast<int>(reinterpret_cast<std::intptr_t>(result));
+    // The page is there but nothing on this desktop opens it: say where it is.
+    if (nResult == SE_ERR_NOASSOC)
+        MessageBox("Tumo could not start a program to open the help page (xdg-open, in the package xdg-utils).\n\n"
+                   "Open the page in a web browser:\n" + ShellDocumentPath(pszPage),
+                   "Error", MB_OK | MB_ICONERROR);
+    else if (nResult <= 32)
         MessageBox("Error opening help file, tumo.htm", "Error", MB_OK | MB_ICONERROR);
 }
 

@@ -28,8 +28,13 @@ BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATA* data);
 UINT RegisterWindowMessageA(LPCSTR name);
 
 // Opens a document with the desktop's default application ("open" is the only verb). A value
-// of 32 or less means failure.
+// of 32 or less means failure: SE_ERR_FNF when there is no such document, SE_ERR_NOASSOC when
+// the desktop has no program to open it with.
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, int show);
+// The full path of the document ShellExecuteA opens for `file`: the file itself or, for a
+// relative name missing from the working directory, the one installed with the program; empty
+// when there is neither.
+CString ShellDocumentPath(LPCSTR file);
 
 // Popup menus.
 HMENU CreatePopupMenu();

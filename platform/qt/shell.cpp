@@ -48,11 +48,10 @@ BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATA* data)
     }
 }
 
-HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, int)
+CString ShellDocumentPath(LPCSTR file)
 {
-    const auto result = [](std::intptr_t code) { return reinterpret_cast<HINSTANCE>(code); };
-    if (!file || (verb && std::string_view(verb) != "open"))
-        return result(SE_ERR_NOASSOC);
+    if (!file)
+        return CString();
     const QString path = QString::fromStdString(NativePath(file));
     QFileInfo info(path);
     // A relative document missing from the working directory may be one installed with the
@@ -63,8 +62,19 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, int)
             info = installed;
     }
     if (!info.exists())
+        return CString();
+    return CString(Utf8ToCp1252(info.absoluteFilePath().toStdString()));
+}
+
+HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, int)
+{
+    const auto result = [](std::intptr_t code) { return reinterpret_cast<HINSTANCE>(code); };
+    if (!file || (verb && std::string_view(verb) != "open"))
+        return result(SE_ERR_NOASSOC);
+    const CString path = ShellDocumentPath(file);
+    if (path.IsEmpty())
         return result(SE_ERR_FNF);
-    if (!Services().OpenDocument(CString(Utf8ToCp1252(info.absoluteFilePath().toStdString()))))
+    if (!Services().OpenDocument(path))
         return result(SE_ERR_NOASSOC);
     return result(42);
 }

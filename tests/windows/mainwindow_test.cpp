@@ -324,10 +324,16 @@ TEST_F(MainWindowTest, OpenSetsTheCounterToZero)
 
 // ---- File > Help ----
 
+const char kNoHelpPage[] = "Error opening help file, tumo.htm";
+// Followed by the page's full path.
+const char kNoPageOpener[] = "Tumo could not start a program to open the help page (xdg-open, in the package "
+                             "xdg-utils).\n\nOpen the page in a web browser:\n";
+
 struct HelpCase {
     const char* name;
     bool pagePresent;
     bool openerSucceeds;
+    const char* box;  // the error shown, null: none
 };
 void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.name; }
 
@@ -341,12 +347,14 @@ TEST_P(HelpTest, OpensThePageOrSaysItCannot)
         WriteFile("help/tumo.htm", "<html><body>help</body></html>");
     }
     desktop.openDocumentSucceeds = c.openerSucceeds;
-    const bool fails = !c.pagePresent || !c.openerSucceeds;
+    CString box(c.box ? c.box : "");
+    if (c.box == kNoPageOpener)
+        box += (m_dir / "help" / "tumo.htm").string().c_str();
     RunMain([&](HWND h) {
-        if (fails)
-            desktop.ExpectBox("Error opening help file, tumo.htm", IDOK, CString("Error"));
+        if (c.box)
+            desktop.ExpectBox(box, IDOK, CString("Error"));
         driver::MenuCommand(h, "&File", "Help");
-        if (fails) {
+        if (c.box) {
             ASSERT_EQ(desktop.boxes.size(), 1u);
             EXPECT_EQ(desktop.boxes[0].type, UINT(MB_OK | MB_ICONERROR));
         } else {
@@ -363,8 +371,9 @@ TEST_P(HelpTest, OpensThePageOrSaysItCannot)
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, HelpTest,
-                         ::testing::Values(HelpCase{"PageOpened", true, true}, HelpCase{"NoPage", false, true},
-                                           HelpCase{"OpenerFails", true, false}),
+                         ::testing::Values(HelpCase{"PageOpened", true, true, nullptr},
+                                           HelpCase{"NoPage", false, true, kNoHelpPage},
+                                           HelpCase{"NoOpenerNamesThePage", true, false, kNoPageOpener}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
