@@ -1,5 +1,6 @@
 #include "editor/AddFromFileDlg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <utility>
@@ -99,7 +100,7 @@ void CAddFromFileDlg::OnFileOpen()
         MessageBox("Couldn't open " + strPath);
         return;
     }
-    VerseIndexArray entries;
+    VerseIndexArray entries;  // not kept: the verses are all the window needs
     VerseArray verses;
     const BOOL bRead = ReadVerseFile(pFile, entries, verses);
     std::fclose(pFile);
@@ -109,9 +110,9 @@ void CAddFromFileDlg::OnFileOpen()
     }
 
     m_strFileName = strPath;
-    m_indexEntries = std::move(entries);
     m_sourceVerses = std::move(verses);
     m_listSource.ResetContent();
+    ReleaseFreedVerses();  // the old source's
     m_listSource.SetRedraw(FALSE);
     m_listSource.InitStorage(m_sourceVerses.GetSize(), 0);
     for (int i = 0; i < m_sourceVerses.GetSize(); ++i)
@@ -183,11 +184,18 @@ void CAddFromFileDlg::OnDelete()
     std::vector<int> indexes;
     if (!GetSelectedIndexes(m_listAdd, indexes))
         return;
-    // From the highest down, so that the lower indexes stay valid.
-    for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
-        m_listAdd.DeleteString(static_cast<UINT>(*it));
-        m_versesToAdd.RemoveAt(*it);
-    }
+    // One pass over the verses, and the list filled again with those kept at the place it
+    // showed: deleting entry by entry would cost the square of their number.
+    m_versesToAdd.RemoveAt(indexes);
+    const int nTop = m_listAdd.GetTopIndex();
+    m_listAdd.SetRedraw(FALSE);
+    m_listAdd.ResetContent();
+    m_listAdd.InitStorage(m_versesToAdd.GetSize(), 0);
+    for (int i = 0; i < m_versesToAdd.GetSize(); ++i)
+        m_listAdd.AddString(m_versesToAdd[i].reference);
+    m_listAdd.SetRedraw(TRUE);
+    if (m_versesToAdd.GetSize() > 0)
+        m_listAdd.SetTopIndex(std::min(nTop, m_versesToAdd.GetSize() - 1));
     UpdateVerseCounts();
 }
 

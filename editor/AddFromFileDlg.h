@@ -48,7 +48,6 @@ public:
 
     VerseArray m_sourceVerses;
     VerseArray m_versesToAdd;  // read by the editor after IDOK
-    VerseIndexArray m_indexEntries;
     BOOL m_bChanged;  // verses were put into m_versesToAdd: CANCEL asks first
     CSearchResultsDlg* m_pSearchResultsDlg;  // the search's results while they are shown
 

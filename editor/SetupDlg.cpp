@@ -161,7 +161,7 @@ BOOL CSetupDlg::CloseEditor()
     if (!QuerySaveChanges())
         return FALSE;
     m_verses.RemoveAll();
-    m_indexEntries.RemoveAll();
+    ReleaseFreedVerses();
     CToolTipDialog::OnCancel();
     return TRUE;
 }
@@ -183,6 +183,7 @@ void CSetupDlg::OnFileNew()
     m_editText.SetModify(FALSE);
     m_nSelected = -1;
     m_verses.RemoveAll();
+    ReleaseFreedVerses();
     m_strReference.Empty();
     m_strFileName.Empty();
     m_encoding = VerseEncoding::Windows1252;
@@ -207,7 +208,7 @@ void CSetupDlg::OnFileOpen()
         MessageBox("Couldn't open " + strPath);
         return;
     }
-    VerseIndexArray entries;
+    VerseIndexArray entries;  // not kept: a save writes the index anew
     VerseArray verses;
     DisplayOptions options;
     VerseEncoding encoding = VerseEncoding::Windows1252;
@@ -220,9 +221,9 @@ void CSetupDlg::OnFileOpen()
 
     m_strFileName = strPath;
     m_encoding = encoding;
-    m_indexEntries = std::move(entries);
     m_verses = std::move(verses);
     m_listVerses.ResetContent();
+    ReleaseFreedVerses();  // the old file's
     m_strText.Empty();
     m_strReference.Empty();
     m_nSelected = -1;
@@ -369,12 +370,15 @@ void CSetupDlg::TakeOver(CAddFromFileDlg& dlg)
     m_bChanged = TRUE;
     m_listVerses.SetCurSel(-1);
     m_nSelected = -1;
+    m_listVerses.SetRedraw(FALSE);
+    m_listVerses.InitStorage(dlg.m_versesToAdd.GetSize(), 0);
     for (int i = 0; i < dlg.m_versesToAdd.GetSize(); ++i) {
-        Verse verse = dlg.m_versesToAdd[i];
+        Verse& verse = dlg.m_versesToAdd[i];
         m_listVerses.AddString(verse.reference);
         verse.text.Replace("\n", "\r\n");
         m_verses.Add(verse);
     }
+    m_listVerses.SetRedraw(TRUE);
     dlg.m_versesToAdd.RemoveAll();
     UpdateVerseCount();
 }

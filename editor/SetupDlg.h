@@ -65,7 +65,6 @@ protected:
     void OnCancel() override;
 
     VerseArray m_verses;  // texts hold "\r\n" line breaks
-    VerseIndexArray m_indexEntries;
     CEdit m_editFileName;
     CString m_strFileName;  // empty for a file that has no name yet
     VerseEncoding m_encoding = VerseEncoding::Windows1252;  // the file's, as read or last saved

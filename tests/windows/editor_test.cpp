@@ -742,6 +742,40 @@ TEST_F(EditorTest, TheRadioButtonsAreOneGroup)
     });
 }
 
+// A user without a mouse: Tab stops at the checked order button, the arrow keys move between the
+// two and check the one they reach; arrows elsewhere never pass through them.
+TEST_F(EditorTest, TheOrderIsReachedAndChangedFromTheKeyboard)
+{
+    const std::string path = WriteVerses("in-order.tum", {{"A", "a"}}, false);
+    const std::string saved = Path("saved.tum");
+    RunEditor([&](HWND h) {
+        Open(h, path);
+        driver::Widget(h, IDC_REFERENCE)->setFocus();
+        // Tab skips the order buttons (no tab stop); the arrows go on from the check box in
+        // the same group, and each order button they reach is checked.
+        for (int i = 0; i < 4; ++i)
+            driver::Key(h, Qt::Key_Tab);
+        ASSERT_TRUE(driver::HasFocus(h, IDC_ALWAYS_ON_TOP));
+        driver::Key(h, Qt::Key_Down);
+        EXPECT_TRUE(driver::HasFocus(h, IDC_RANDOM_ORDER));
+        EXPECT_EQ(Check(h, IDC_RANDOM_ORDER), BST_CHECKED);
+        EXPECT_EQ(Check(h, IDC_IN_ORDER), BST_UNCHECKED);
+        driver::Key(h, Qt::Key_Down);
+        EXPECT_TRUE(driver::HasFocus(h, IDC_IN_ORDER));
+        EXPECT_EQ(Check(h, IDC_IN_ORDER), BST_CHECKED);
+        EXPECT_EQ(Check(h, IDC_RANDOM_ORDER), BST_UNCHECKED);
+        driver::Key(h, Qt::Key_Up);
+        EXPECT_TRUE(driver::HasFocus(h, IDC_RANDOM_ORDER));
+        EXPECT_EQ(Check(h, IDC_RANDOM_ORDER), BST_CHECKED);
+        driver::Key(h, Qt::Key_Tab);
+        EXPECT_FALSE(driver::HasFocus(h, IDC_IN_ORDER) || driver::HasFocus(h, IDC_RANDOM_ORDER))
+            << "Tab leaves the order buttons";
+        SaveAs(h, saved);
+        driver::Click(h, IDC_CLOSE);
+    });
+    EXPECT_EQ(ReadVerseFileBack(saved).options.randomOrder, 1);
+}
+
 // ---- the picture buttons ----
 
 TEST_F(EditorTest, EachPictureButtonTakesItsPictureSizeAndExplainsItself)
