@@ -10,6 +10,7 @@
 #include "editor/SetupDlg.h"
 #include "platform/base/crt.h"
 #include "platform/base/profile.h"
+#include "platform/services.h"
 
 UINT WM_TRAY_NOTIFY = RegisterWindowMessageA("commdlg_FindReplace");
 
@@ -19,9 +20,27 @@ const char kSection[] = "Tumo";
 const char kFileNameKey[] = "FileName";
 const char kLastVerseKey[] = "LastVerse";
 const char kIniName[] = "\\tumo.ini";
+// Tumo's own settings, beside the two keys of the display.
+const char kSettingsSection[] = "Settings";
+const char kHoldBusyKey[] = "HoldWhileBusy";
+const char kHoldAwayKey[] = "HoldWhileAway";
+const char kAwayMinutesKey[] = "AwayMinutes";
 
 constexpr DWORD kNotifyIconDataSize = 488;
 constexpr std::uint32_t kMsPerMinute = 60000;
+constexpr std::uint32_t kDefaultAwayMinutes = 5;
+// How often a waiting verse looks whether the user is back.
+constexpr UINT kHoldLookMs = 1000;
+
+// "14:30", in local time.
+CString ClockText(std::time_t t)
+{
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%H:%M", &local);
+    return text;
+}
 
 } // namespace
 
@@ -37,6 +56,8 @@ BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
     ON_COMMAND(ID_TRAY_SETUP, OnSetup)
     ON_COMMAND(IDC_START_STOP, OnStartStop)
     ON_COMMAND(ID_TRAY_SHOW_VERSE_NOW, ShowVerse)
+    ON_COMMAND(ID_TRAY_HOLD_BUSY, OnHoldWhileBusy)
+    ON_COMMAND(ID_TRAY_HOLD_AWAY, OnHoldWhileAway)
     ON_WM_TIMER()
     ON_WM_QUERYENDSESSION()
     ON_WM_ENDSESSION()
@@ -44,7 +65,9 @@ END_MESSAGE_MAP()
 
 CMainDlg::CMainDlg(CWnd* pParent)
     : CDialog(CMainDlg::IDD, pParent), m_szIniPath{}, m_nIntervalMs(0), m_bRandom(FALSE), m_nLastVerse(0),
-      m_bRunning(FALSE), m_nVerseCount(0), m_bAlwaysOnTop(FALSE), m_pSetupDlg(nullptr)
+      m_bRunning(FALSE), m_nVerseCount(0), m_bAlwaysOnTop(FALSE), m_pSetupDlg(nullptr),
+      m_bHoldWhileBusy(TRUE), m_bHoldWhileAway(TRUE), m_nAwayMinutes(kDefaultAwayMinutes), m_wait(Wait::None),
+      m_tNextVerse(0)
 {
     m_hIcon = LoadIconA(AfxFindResourceHandle(MAKEINTRESOURCE(IDR_MAINFRAME), RT_GROUP_ICON),
                         MAKEINTRESOURCE(IDR_MAINFRAME));
@@ -87,6 +110,7 @@ BOOL CMainDlg::OnInitDialog()
     std::strcpy(m_szIniPath, fits ? szDir : ".");
     std::strcat(m_szIniPath, kIniName);
 
+    LoadHoldSettings();
     if (LoadSettings())
         OnStartStop();
 
@@ -114,6 +138,20 @@ void CMainDlg::SaveSettings()
         return;
     WritePrivateProfileStringA(kSection, kFileNameKey, m_strFileName, m_szIniPath);
     SaveLastVerse();
+}
+
+// Both holds are on unless the file says 0; the away time is 5 minutes unless it gives a
+// positive number of minutes.
+void CMainDlg::LoadHoldSettings()
+{
+    char szValue[12];
+    GetPrivateProfileStringA(kSettingsSection, kHoldBusyKey, "1", szValue, sizeof szValue, m_szIniPath);
+    m_bHoldWhileBusy = std::atoi(szValue) != 0;
+    GetPrivateProfileStringA(kSettingsSection, kHoldAwayKey, "1", szValue, sizeof szValue, m_szIniPath);
+    m_bHoldWhileAway = std::atoi(szValue) != 0;
+    GetPrivateProfileStringA(kSettingsSection, kAwayMinutesKey, "", szValue, sizeof szValue, m_szIniPath);
+    const int nMinutes = std::atoi(szValue);
+    m_nAwayMinutes = nMinutes > 0 ? static_cast<std::uint32_t>(nMinutes) : kDefaultAwayMinutes;
 }
 
 void CMainDlg::SaveLastVerse()
@@ -167,13 +205,36 @@ void CMainDlg::SetTrayTip(const char* tip)
     Shell_NotifyIconA(NIM_MODIFY, &m_nid);
 }
 
+// The first line says whether the display runs; a second says when the next verse comes, or
+// why it waits.
+void CMainDlg::UpdateTrayTip()
+{
+    CString tip = m_bRunning ? "Tumo Started" : "Tumo Stopped";
+    if (m_bRunning) {
+        switch (m_wait) {
+        case Wait::Away: tip += "\nWaiting until you are back"; break;
+        case Wait::DoNotDisturb: tip += "\nWaiting: do not disturb"; break;
+        case Wait::FullScreen: tip += "\nWaiting: full screen"; break;
+        case Wait::None:
+            if (m_tNextVerse)
+                tip += "\nNext verse at " + ClockText(m_tNextVerse);
+            break;
+        }
+    }
+    SetTrayTip(tip);
+}
+
 void CMainDlg::OnStartStop()
 {
     if (m_bRunning) {
         KillTimer(DISPLAY_TIMER_ID);
+        if (m_wait != Wait::None)
+            KillTimer(HOLD_TIMER_ID);
+        m_wait = Wait::None;
+        m_tNextVerse = 0;
         m_bRunning = FALSE;
         m_btnStartStop.SetWindowText("Start");
-        SetTrayTip("Tumo Stopped");
+        UpdateTrayTip();
         return;
     }
 
@@ -196,18 +257,78 @@ void CMainDlg::OnStartStop()
     }
     m_bRunning = TRUE;
     m_btnStartStop.SetWindowText("Stop");
-    SetTrayTip("Tumo Started");
+    m_tNextVerse = Services().Time() + m_nIntervalMs / 1000;
+    UpdateTrayTip();
 }
 
-void CMainDlg::OnTimer(UINT_PTR)
+// The display timer's tick brings the next verse, unless the user is busy or away: then it
+// waits, the display timer stopped, and the hold timer looks every second whether it may come.
+void CMainDlg::OnTimer(UINT_PTR nIDEvent)
 {
+    if (nIDEvent == HOLD_TIMER_ID) {
+        const Wait wait = WaitReason();
+        if (wait == Wait::None) {
+            KillTimer(HOLD_TIMER_ID);
+            m_wait = Wait::None;
+            DeliverVerse();
+        } else if (wait != m_wait) {
+            m_wait = wait;
+            UpdateTrayTip();
+        }
+        return;
+    }
+
     KillTimer(DISPLAY_TIMER_ID);
+    m_tNextVerse = 0;
+    const Wait wait = WaitReason();
+    if (wait != Wait::None && SetTimer(HOLD_TIMER_ID, kHoldLookMs, nullptr)) {
+        m_wait = wait;
+        UpdateTrayTip();
+        return;
+    }
+    DeliverVerse();
+}
+
+// The verse that fell due, and the display timer set again once it has closed.
+void CMainDlg::DeliverVerse()
+{
+    UpdateTrayTip();
     ShowVerse();
     // A Stop while the pop-up was up leaves the display stopped.
     if (!m_bRunning)
         return;
-    if (SetTimer(DISPLAY_TIMER_ID, m_nIntervalMs, nullptr) == 0)
+    if (SetTimer(DISPLAY_TIMER_ID, m_nIntervalMs, nullptr) == 0) {
         MessageBox("Failed to create timer in ontimer function.", "BAD ERROR", MB_OK | MB_ICONERROR);
+        return;
+    }
+    m_tNextVerse = Services().Time() + m_nIntervalMs / 1000;
+    UpdateTrayTip();
+}
+
+CMainDlg::Wait CMainDlg::WaitReason()
+{
+    if (m_bHoldWhileAway && Services().Away(static_cast<unsigned long long>(m_nAwayMinutes) * kMsPerMinute))
+        return Wait::Away;
+    if (m_bHoldWhileBusy) {
+        switch (Services().Busy()) {
+        case UserBusy::FullScreen: return Wait::FullScreen;
+        case UserBusy::DoNotDisturb: return Wait::DoNotDisturb;
+        case UserBusy::No: break;
+        }
+    }
+    return Wait::None;
+}
+
+void CMainDlg::OnHoldWhileBusy()
+{
+    m_bHoldWhileBusy = !m_bHoldWhileBusy;
+    WritePrivateProfileStringA(kSettingsSection, kHoldBusyKey, m_bHoldWhileBusy ? "1" : "0", m_szIniPath);
+}
+
+void CMainDlg::OnHoldWhileAway()
+{
+    m_bHoldWhileAway = !m_bHoldWhileAway;
+    WritePrivateProfileStringA(kSettingsSection, kHoldAwayKey, m_bHoldWhileAway ? "1" : "0", m_szIniPath);
 }
 
 void CMainDlg::ShowVerse()
@@ -297,6 +418,8 @@ void CMainDlg::EndTumo()
 {
     if (m_bRunning)
         KillTimer(DISPLAY_TIMER_ID);
+    if (m_wait != Wait::None)
+        KillTimer(HOLD_TIMER_ID);
 
     NOTIFYICONDATA nid;
     nid.cbSize = kNotifyIconDataSize;
@@ -340,6 +463,9 @@ LRESULT CMainDlg::OnTrayNotify(WPARAM, LPARAM lParam)
             menu.AppendMenu(MF_SEPARATOR);
             menu.AppendMenu(MF_STRING, ID_TRAY_SHOW_VERSE_NOW, "Show a Verse Now");
         }
+        menu.AppendMenu(MF_SEPARATOR);
+        menu.AppendMenu(MF_CHECKABLE | (m_bHoldWhileBusy ? MF_CHECKED : 0), ID_TRAY_HOLD_BUSY, "Hold While Busy");
+        menu.AppendMenu(MF_CHECKABLE | (m_bHoldWhileAway ? MF_CHECKED : 0), ID_TRAY_HOLD_AWAY, "Hold While Away");
         menu.AppendMenu(MF_SEPARATOR);
         menu.AppendMenu(MF_STRING, IDC_START_STOP, m_bRunning ? "Stop Tumo" : "Start Tumo");
         menu.AppendMenu(MF_STRING, ID_TRAY_QUIT, "Quit Tumo");

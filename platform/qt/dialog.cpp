@@ -287,6 +287,7 @@ struct ModalState {
     bool ended;
     platform::ModalLoop* modal;
     bool wasActive = false;  // it had the keyboard when it ended
+    bool aside = false;      // it came by itself beside a window the user was in, and owns nothing
 };
 std::vector<ModalState*>& ModalStack()
 {
@@ -322,7 +323,7 @@ CWnd* CWnd::GetSafeOwner(CWnd* parent)
         return parent;
     const auto& stack = ModalStack();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-        if (!(*it)->ended && IsLive((*it)->dialog->m_hWnd))
+        if (!(*it)->ended && !(*it)->aside && IsLive((*it)->dialog->m_hWnd))
             return (*it)->dialog;
     }
     CWnd* main = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr;
@@ -349,6 +350,14 @@ INT_PTR CDialog::DoModal()
     if (!platform::ModalLoop::MayRun())
         return IDCANCEL;
     CWnd* ownerWnd = GetSafeOwner(m_pParentWnd);
+    // A window that comes by itself while the user works in a window of ours goes beside it,
+    // owned by the main window, so that the window in use stays enabled and keeps the keyboard.
+    const bool unasked = platform::CameByItself();
+    CWnd* main = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr;
+    const bool aside = unasked && !m_pParentWnd && main && ownerWnd != main && IsLive(main->m_hWnd) &&
+                       QApplication::activeWindow();
+    if (aside)
+        ownerWnd = main;
     HWND owner = ownerWnd && ownerWnd != this && IsLive(ownerWnd->m_hWnd) ? ownerWnd->m_hWnd : nullptr;
 
     HWND h = platform::CreateDialogWindow(*tmpl, owner);
@@ -357,6 +366,7 @@ INT_PTR CDialog::DoModal()
 
     QEventLoop loop;
     ModalState state{this, &loop, IDCANCEL, false, nullptr};
+    state.aside = aside;
     ModalStack().push_back(&state);
     platform::ModalLoop modal([&state] {
         if (!state.ended)
@@ -372,7 +382,6 @@ INT_PTR CDialog::DoModal()
     // take input while its owner is disabled.
     w->setEnabled(true);
     // A window that comes by itself leaves the keyboard where it is.
-    const bool unasked = platform::CameByItself();
     if (unasked)
         w->setAttribute(Qt::WA_ShowWithoutActivating);
 

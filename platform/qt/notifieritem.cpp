@@ -203,9 +203,9 @@ QVariantMap PropertiesOf(const MenuItem& item)
     }
     p.insert(QStringLiteral("label"), LabelOf(platform::ToQt(item.text)));
     p.insert(QStringLiteral("enabled"), !(item.flags & (MF_GRAYED | MF_DISABLED)));
-    if (item.flags & MF_CHECKED) {
+    if (item.flags & (MF_CHECKED | MF_CHECKABLE)) {
         p.insert(QStringLiteral("toggle-type"), QStringLiteral("checkmark"));
-        p.insert(QStringLiteral("toggle-state"), 1);
+        p.insert(QStringLiteral("toggle-state"), (item.flags & MF_CHECKED) ? 1 : 0);
     }
     return p;
 }

@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <climits>
+#include <ctime>
 
 #include "platform/base/codepage.h"
 #include "platform/qt/handles.h"
@@ -338,3 +339,9 @@ void QtDesktopServices::WindowDestroyed(HWND hWnd)
     for (auto it = m_trays.begin(); it != m_trays.end();)
         it = it->first.first == hWnd ? m_trays.erase(it) : std::next(it);
 }
+
+std::time_t QtDesktopServices::Time() { return std::time(nullptr); }
+
+UserBusy QtDesktopServices::Busy() { return UserBusy::No; }
+
+bool QtDesktopServices::Away(unsigned long long) { return false; }

@@ -28,6 +28,9 @@ public:
     bool HasTray() override;
     bool OpenDocument(const CString& path) override;
     void WindowDestroyed(HWND hWnd) override;
+    std::time_t Time() override;
+    UserBusy Busy() override;
+    bool Away(unsigned long long idleMs) override;
 
 private:
     struct Timer {

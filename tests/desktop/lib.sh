@@ -326,15 +326,24 @@ sni_property() {
     busctl --user get-property "$service" "$path" org.kde.StatusNotifierItem "$1" 2>/dev/null
 }
 
-# sni_menu: the entries of the first item's exported menu, joined by "|", "-" for a separator.
+# menu_keys STEPS: the keys that reach a menu's item STEPS down from the top, or, for -STEPS,
+# up from the bottom (the keyboard skips separators).
+menu_keys() {
+    if [ "$1" -lt 0 ]; then printf 'Up %.0s' $(seq "${1#-}"); else printf 'Down %.0s' $(seq "$1"); fi
+}
+
+# sni_menu: the entries of the first item's exported menu, joined by "|", "-" for a separator,
+# a check entry followed by " [x]" or " [ ]" (its toggle-state follows its label in the map).
 sni_menu() {
     local item service menu
     item=$(sni_items | head -n 1)
     service=${item%%/*}
     menu=$(sni_property Menu | awk '{print $2}' | tr -d '"')
     busctl --user -- call "$service" "$menu" com.canonical.dbusmenu GetLayout iias 0 -1 0 2>/dev/null |
-        grep -oE '"label" s "[^"]*"|"type" s "separator"' |
-        sed -e 's/^"label" s "\(.*\)"$/\1/' -e 's/^"type" s "separator"$/-/' | paste -sd '|'
+        grep -oE '"label" s "[^"]*"|"toggle-state" i [01]|"type" s "separator"' |
+        sed -e 's/^"label" s "\(.*\)"$/\1/' -e 's/^"type" s "separator"$/-/' \
+            -e 's/^"toggle-state" i 1$/[x]/' -e 's/^"toggle-state" i 0$/[ ]/' |
+        paste -sd '|' | sed 's/|\[\(.\)\]/ [\1]/g'
 }
 
 # settled_shot WINDOW FILE: a picture of WINDOW once two taken in a row are the same, so that

@@ -9,8 +9,8 @@ source "$(dirname "$0")/lib.sh"
 TUMO=${1:?usage: sni.sh TUMO}
 MAIN="Tumo (Version 1.0)"
 POPUP="Tumo"
-RUNNING="Show Tumo|Verse Setup|-|Show a Verse Now|-|Stop Tumo|Quit Tumo"
-STOPPED="Show Tumo|Verse Setup|-|Start Tumo|Quit Tumo"
+RUNNING="Show Tumo|Verse Setup|-|Show a Verse Now|-|Hold While Busy [x]|Hold While Away [x]|-|Stop Tumo|Quit Tumo"
+STOPPED="Show Tumo|Verse Setup|-|Hold While Busy [x]|Hold While Away [x]|-|Start Tumo|Quit Tumo"
 
 start_x
 start_wm
@@ -50,8 +50,8 @@ menu_is() {
     [ "$got" = "$2" ] || fail "menu while $1: '$got', expected '$2'"
 }
 
-# choose DOWNS WHAT STATE ENTRIES: opens the menu, checks its entries and takes the item DOWNS
-# steps down (the keyboard skips separators).
+# choose STEPS WHAT STATE ENTRIES: opens the menu, checks its entries and takes the item STEPS
+# down, or -STEPS up from the bottom (see menu_keys).
 choose() {
     # lxqt-panel now and then lets a right-click go by while it takes in a menu that has just
     # changed; a user clicks again, and so does the check, three times at most.
@@ -64,7 +64,7 @@ choose() {
     panel_menu_open || fail "the tray menu did not open (for $2) after three right-clicks"
     menu_is "$3" "$4"
     xdotool mousemove 0 0
-    xdotool key --delay 50 $(printf 'Down %.0s' $(seq "$1")) Return
+    xdotool key --delay 50 $(menu_keys "$1") Return
     wait_until 10 "the tray menu to close (after $2)" panel_menu_closed
     note "menu: chose $2"
 }
@@ -77,17 +77,17 @@ wait_window 10 "$MAIN" >/dev/null
 note "left click on the icon restored the hidden main window"
 
 # The remembered file started the display.
-choose 4 "Stop Tumo" running "$RUNNING"
+choose -2 "Stop Tumo" running "$RUNNING"
 tip_stopped() { sni_property ToolTip | grep -q '"Tumo Stopped"'; }
 wait_until 10 "the tip \"Tumo Stopped\"" tip_stopped
-choose 3 "Start Tumo" stopped "$STOPPED"
+choose -2 "Start Tumo" stopped "$STOPPED"
 choose 3 "Show a Verse Now" running "$RUNNING"
 popup=$(wait_window 10 "$POPUP") || exit 1
 note "pop-up shown"
 send_key "$popup" Escape
 wait_window_gone 10 "$POPUP"
 
-choose 5 "Quit Tumo" running "$RUNNING"
+choose -1 "Quit Tumo" running "$RUNNING"
 question=$(wait_window 10 "Question") || exit 1
 send_key "$question" Return
 wait_tumo_exit 10

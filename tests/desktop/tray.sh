@@ -34,8 +34,8 @@ menu_window() { untitled_windows | grep -vx "$icon"; }
 menu_open() { [ -n "$(menu_window)" ]; }
 menu_closed() { [ -z "$(menu_window)" ]; }
 
-# choose DOWNS WHAT: opens the tray menu and takes the item DOWNS steps down (separators are
-# skipped by the keyboard).
+# choose STEPS WHAT: opens the tray menu and takes the item STEPS down, or -STEPS up from the
+# bottom (see menu_keys).
 choose() {
     # Two presses on the icon within the double-click time make a double-click, which Qt's
     # tray icon takes for no right-click at all.
@@ -44,7 +44,7 @@ choose() {
     wait_until 10 "the tray menu to open (for $2)" menu_open
     # Out of the way of the menu's items and of the icon's tooltip; the keys choose.
     xdotool mousemove 0 0
-    xdotool key --delay 50 $(printf 'Down %.0s' $(seq "$1")) Return
+    xdotool key --delay 50 $(menu_keys "$1") Return
     wait_until 10 "the tray menu to close (after $2)" menu_closed
     note "menu: chose $2"
 }
@@ -56,11 +56,9 @@ xdotool mousemove --window "$icon" 8 8 click 1
 wait_window 10 "$MAIN" >/dev/null
 note "left click on the icon restored the hidden main window"
 
-# Running (the remembered file started itself): Show Tumo, Verse Setup, -, Show a Verse Now, -,
-# Stop Tumo, Quit Tumo.
-choose 4 "Stop Tumo"
-# Stopped: Show Tumo, Verse Setup, -, Start Tumo, Quit Tumo.
-choose 3 "Start Tumo"
+# Running (the remembered file started itself): Stop Tumo and Quit Tumo are the last two.
+choose -2 "Stop Tumo"
+choose -2 "Start Tumo"
 choose 3 "Show a Verse Now"
 popup=$(wait_window 10 "$POPUP")
 note "pop-up shown"
@@ -87,7 +85,7 @@ wait_until 10 "the message box to close" box_gone
 mv "$dir/verses.away" "$dir/verses.tum"
 note "the tray menu opened while a message box was up"
 
-choose 5 "Quit Tumo"
+choose -1 "Quit Tumo"
 question=$(wait_window 10 "Question")
 send_key "$question" Return
 wait_tumo_exit 10

@@ -33,13 +33,13 @@ wait_until 20 "tumo's icon to dock in the tray" icon_docked
 icon=$(printf '%d' "$(tray_icon)")
 menu_open() { [ -n "$(untitled_windows | grep -vx "$icon")" ]; }
 menu_closed() { ! menu_open; }
-# choose DOWNS WHAT: takes the tray menu's item DOWNS steps down.
+# choose STEPS WHAT: takes the tray menu's item STEPS down, or -STEPS up from the bottom.
 choose() {
     sleep 0.6
     xdotool mousemove --window "$icon" 8 8 click 3
     wait_until 10 "the tray menu to open (for $2)" menu_open
     xdotool mousemove 0 0
-    xdotool key --delay 50 $(printf 'Down %.0s' $(seq "$1")) Return
+    xdotool key --delay 50 $(menu_keys "$1") Return
     wait_until 10 "the tray menu to close (after $2)" menu_closed
 }
 
@@ -130,7 +130,7 @@ sleep 1
 note "the tick's message box left the keyboard with the other program"
 
 # ---- Quit Tumo answered Yes ends tumo while the box is up ----
-choose 5 "Quit Tumo"
+choose -1 "Quit Tumo"
 question=$(wait_window 10 "Question")
 send_key "$question" Return
 wait_tumo_exit 10

@@ -159,6 +159,19 @@ INT_PTR WindowTest::RunAsMain(CDialog& main)
     return result;
 }
 
+std::string WindowTest::RunningTip(HWND main) const
+{
+    const auto due = desktop.TimerDue(main, DISPLAY_TIMER_ID);
+    if (!due)
+        return "Tumo Started";  // no time to tell
+    const std::time_t at = desktop.Wall(*due);
+    std::tm local{};
+    localtime_r(&at, &local);
+    char clock[16];
+    std::strftime(clock, sizeof clock, "%H:%M", &local);
+    return std::string("Tumo Started\nNext verse at ") + clock;
+}
+
 void WindowTest::Quit(HWND main, bool running)
 {
     if (running)
