@@ -33,6 +33,9 @@ public:
     // Holding a due verse while the user is busy or away.
     void OnHoldWhileBusy();
     void OnHoldWhileAway();
+    // The pause: no verse until then, kept over a restart; Start ends it early.
+    void OnPauseHour();
+    void OnPauseTomorrow();
 
     // The window, the tray and the File menu.
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
@@ -76,6 +79,7 @@ protected:
     std::uint32_t m_nAwayMinutes;
     Wait m_wait;             // a due verse waits for this; the display timer is killed meanwhile
     std::time_t m_tNextVerse;  // when the display timer is due; 0 while it is not set
+    std::time_t m_tPausedUntil;  // 0: not paused
 
 private:
     void SaveLastVerse();
@@ -87,6 +91,10 @@ private:
     Wait WaitReason();
     void ArmDisplayTimer(const char* failure);
     void DeliverVerse();
+    BOOL LoadPause();
+    void PauseUntil(std::time_t until);
+    void ArmPauseTimer();
+    void EndPause();
 
     DECLARE_MESSAGE_MAP()
 };

@@ -310,7 +310,9 @@ private:
             {QStringLiteral("AttentionIconName"), QString()},
             {QStringLiteral("AttentionIconPixmap"), QVariant::fromValue(IconPixmaps())},
             {QStringLiteral("AttentionMovieName"), QString()},
-            {QStringLiteral("ToolTip"), QVariant::fromValue(ToolTip{QString(), {}, m_item.m_tip, QString()})},
+            // A tip of two lines: the first is its title, the second its text.
+            {QStringLiteral("ToolTip"), QVariant::fromValue(ToolTip{QString(), {}, m_item.m_tip.section(QLatin1Char('\n'), 0, 0),
+                                                                    m_item.m_tip.section(QLatin1Char('\n'), 1)})},
             {QStringLiteral("ItemIsMenu"), false},
             {QStringLiteral("Menu"), QVariant::fromValue(QDBusObjectPath(kMenuPath))},
         };

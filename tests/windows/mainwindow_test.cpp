@@ -50,6 +50,8 @@ TEST_P(TrayMenuTest, ItsEntriesFollowTheState)
     if (running) {
         expected.push_back({MF_SEPARATOR, 0, ""});
         expected.push_back({MF_STRING, ID_TRAY_SHOW_VERSE_NOW, "Show a Verse Now"});
+        expected.push_back({MF_STRING, ID_TRAY_PAUSE_HOUR, "Pause for 1 Hour"});
+        expected.push_back({MF_STRING, ID_TRAY_PAUSE_TOMORROW, "Pause Until Tomorrow"});
     }
     expected.push_back({MF_SEPARATOR, 0, ""});
     expected.push_back({MF_CHECKABLE | MF_CHECKED, ID_TRAY_HOLD_BUSY, "Hold While Busy"});
