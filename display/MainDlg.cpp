@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "core/versefile.h"
+#include "display/StartAtLogin.h"
 #include "display/VerseMessages.h"
 #include "display/VersePopupDlg.h"
 #include "editor/SetupDlg.h"
@@ -114,13 +115,14 @@ BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
     ON_COMMAND(ID_TRAY_HOLD_AWAY, OnHoldWhileAway)
     ON_COMMAND(ID_TRAY_PAUSE_HOUR, OnPauseHour)
     ON_COMMAND(ID_TRAY_PAUSE_TOMORROW, OnPauseTomorrow)
+    ON_COMMAND(ID_TRAY_START_AT_LOGIN, OnStartAtLogin)
     ON_WM_TIMER()
     ON_WM_QUERYENDSESSION()
     ON_WM_ENDSESSION()
 END_MESSAGE_MAP()
 
 CMainDlg::CMainDlg(CWnd* pParent)
-    : CDialog(CMainDlg::IDD, pParent), m_szIniPath{}, m_nIntervalMs(0), m_bRandom(FALSE), m_nLastVerse(0),
+    : CDialog(CMainDlg::IDD, pParent), m_bStartInTray(FALSE), m_szIniPath{}, m_nIntervalMs(0), m_bRandom(FALSE), m_nLastVerse(0),
       m_bRunning(FALSE), m_nVerseCount(0), m_bAlwaysOnTop(FALSE), m_pSetupDlg(nullptr),
       m_bHoldWhileBusy(TRUE), m_bHoldWhileAway(TRUE), m_nAwayMinutes(kDefaultAwayMinutes), m_wait(Wait::None),
       m_tNextVerse(0), m_tPausedUntil(0)
@@ -178,6 +180,8 @@ BOOL CMainDlg::OnInitDialog()
     }
 
     UpdateData(FALSE);
+    if (m_bStartInTray)
+        ShowWindow(SW_HIDE);
     return TRUE;
 }
 
@@ -445,6 +449,13 @@ void CMainDlg::EndPause()
     UpdateTrayTip();
 }
 
+void CMainDlg::OnStartAtLogin()
+{
+    const bool on = !StartsAtLogin();
+    if (!SetStartAtLogin(on))
+        MessageBox((on ? "Couldn't save " : "Couldn't remove ") + AutostartPath());
+}
+
 void CMainDlg::OnHoldWhileBusy()
 {
     m_bHoldWhileBusy = !m_bHoldWhileBusy;
@@ -596,6 +607,7 @@ LRESULT CMainDlg::OnTrayNotify(WPARAM, LPARAM lParam)
         menu.AppendMenu(MF_SEPARATOR);
         menu.AppendMenu(MF_CHECKABLE | (m_bHoldWhileBusy ? MF_CHECKED : 0), ID_TRAY_HOLD_BUSY, "Hold While Busy");
         menu.AppendMenu(MF_CHECKABLE | (m_bHoldWhileAway ? MF_CHECKED : 0), ID_TRAY_HOLD_AWAY, "Hold While Away");
+        menu.AppendMenu(MF_CHECKABLE | (StartsAtLogin() ? MF_CHECKED : 0), ID_TRAY_START_AT_LOGIN, "Start at Login");
         menu.AppendMenu(MF_SEPARATOR);
         menu.AppendMenu(MF_STRING, IDC_START_STOP, m_bRunning ? "Stop Tumo" : "Start Tumo");
         menu.AppendMenu(MF_STRING, ID_TRAY_QUIT, "Quit Tumo");

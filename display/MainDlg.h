@@ -36,6 +36,10 @@ public:
     // The pause: no verse until then, kept over a restart; Start ends it early.
     void OnPauseHour();
     void OnPauseTomorrow();
+    // The user's autostart entry, which starts Tumo in the tray at login.
+    void OnStartAtLogin();
+
+    BOOL m_bStartInTray;  // the window begins hidden, as Hide leaves it
 
     // The window, the tray and the File menu.
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);

@@ -390,10 +390,14 @@ INT_PTR CDialog::DoModal()
         // A modal dialog is shown whatever its template says; centred unless it placed itself.
         if (!w->testAttribute(Qt::WA_Moved))
             CenterWindow();
-        w->show();
-        w->raise();
-        if (!unasked)
-            w->activateWindow();
+        // Unless it hid or minimised itself as it began (a program started into the tray).
+        const bool keptAway = w->isMinimized() || (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide));
+        if (!keptAway) {
+            w->show();
+            w->raise();
+            if (!unasked)
+                w->activateWindow();
+        }
         if (focusDefault) {
             // The first control that takes the focus from the keyboard.
             for (HWND child : h->children) {

@@ -9,8 +9,8 @@ source "$(dirname "$0")/lib.sh"
 TUMO=${1:?usage: sni.sh TUMO}
 MAIN="Tumo (Version 1.0)"
 POPUP="Tumo"
-RUNNING="Show Tumo|Verse Setup|-|Show a Verse Now|Pause for 1 Hour|Pause Until Tomorrow|-|Hold While Busy [x]|Hold While Away [x]|-|Stop Tumo|Quit Tumo"
-STOPPED="Show Tumo|Verse Setup|-|Hold While Busy [x]|Hold While Away [x]|-|Start Tumo|Quit Tumo"
+RUNNING="Show Tumo|Verse Setup|-|Show a Verse Now|Pause for 1 Hour|Pause Until Tomorrow|-|Hold While Busy [x]|Hold While Away [x]|Start at Login [ ]|-|Stop Tumo|Quit Tumo"
+STOPPED="Show Tumo|Verse Setup|-|Hold While Busy [x]|Hold While Away [x]|Start at Login [ ]|-|Start Tumo|Quit Tumo"
 
 start_x
 start_wm

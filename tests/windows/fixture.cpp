@@ -20,11 +20,19 @@ void WindowTest::SetUp()
     m_dir = std::filesystem::temp_directory_path() / ("tumo-window-" + std::to_string(rd()));
     std::filesystem::create_directories(m_dir);
     std::filesystem::current_path(m_dir);
+    // The user's own autostart folder stays out of reach.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    m_oldConfigHome = config ? std::optional<std::string>(config) : std::nullopt;
+    setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
 }
 
 void WindowTest::TearDown()
 {
     desktop.VerifyAllUsed();
+    if (m_oldConfigHome)
+        setenv("XDG_CONFIG_HOME", m_oldConfigHome->c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
     std::filesystem::current_path(m_oldDir);
     std::error_code ignored;
     std::filesystem::remove_all(m_dir, ignored);

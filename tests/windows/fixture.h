@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,4 +89,5 @@ protected:
     TestDesktop desktop;
     std::filesystem::path m_dir;
     std::filesystem::path m_oldDir;
+    std::optional<std::string> m_oldConfigHome;
 };
