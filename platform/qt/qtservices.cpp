@@ -19,6 +19,7 @@
 
 #include "platform/base/codepage.h"
 #include "platform/qt/handles.h"
+#include "platform/qt/presence.h"
 #include "platform/qt/trayicon.h"
 
 using platform::FromQt;
@@ -342,6 +343,21 @@ void QtDesktopServices::WindowDestroyed(HWND hWnd)
 
 std::time_t QtDesktopServices::Time() { return std::time(nullptr); }
 
-UserBusy QtDesktopServices::Busy() { return UserBusy::No; }
+UserBusy QtDesktopServices::Busy()
+{
+    if (presence::FullScreenWindow().Active())
+        return UserBusy::FullScreen;
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (presence::DoNotDisturb(bus).On() || presence::IdleInhibited(bus).On())
+        return UserBusy::DoNotDisturb;
+    return UserBusy::No;
+}
 
-bool QtDesktopServices::Away(unsigned long long) { return false; }
+bool QtDesktopServices::Away(unsigned long long idleMs)
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (presence::ScreenLock(bus).Active())
+        return true;
+    const auto idle = presence::IdleTime(bus).Milliseconds();
+    return idle && *idle >= idleMs;
+}

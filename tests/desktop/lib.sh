@@ -94,6 +94,7 @@ own_session_dirs() {
     mkdir -m 700 -p "$XDG_RUNTIME_DIR"
     export HOME="$DESK_TMP/home"
     mkdir -p "$HOME"
+    export XDG_CONFIG_HOME="$HOME/.config"
 }
 
 x_answers() { xprop -root _NET_SUPPORTED >/dev/null 2>&1 || xwininfo -root >/dev/null 2>&1; }
