@@ -2,8 +2,9 @@
 # The real tumo with a StatusNotifierItem host (lxqt-panel's status notifier) under openbox:
 # the item registers with the panel's watcher and shows its icon in the panel; a left click
 # brings the hidden main window back; the right-click menu, drawn by the panel from the menu the
-# item exports, has the entries of each state, stops and starts the display, shows a verse now
-# and quits after the question, saving the file and the counter.
+# item exports, has the entries of each state, stops and starts the display (the tip's second
+# line telling when the next verse comes), unchecks Hold While Busy, shows a verse now and quits
+# after the question, saving the file and the counter.
 # Usage: sni.sh TUMO
 source "$(dirname "$0")/lib.sh"
 TUMO=${1:?usage: sni.sh TUMO}
@@ -81,6 +82,12 @@ choose -2 "Stop Tumo" running "$RUNNING"
 tip_stopped() { sni_property ToolTip | grep -q '"Tumo Stopped"'; }
 wait_until 10 "the tip \"Tumo Stopped\"" tip_stopped
 choose -2 "Start Tumo" stopped "$STOPPED"
+tip_running() { sni_property ToolTip | grep -qE '"Tumo Started" "Next verse at [0-9]{2}:[0-9]{2}"'; }
+wait_until 10 "the tip \"Tumo Started\" with the time of the next verse" tip_running
+# A check entry of the exported menu, unchecked by its choice and kept in tumo.ini.
+choose 6 "Hold While Busy" running "$RUNNING"
+wait_until 5 "HoldWhileBusy=0 in tumo.ini" test "$(ini_value "$dir/tumo.ini" HoldWhileBusy)" = 0
+RUNNING=${RUNNING/Hold While Busy \[x\]/Hold While Busy [ ]}
 choose 3 "Show a Verse Now" running "$RUNNING"
 popup=$(wait_window 10 "$POPUP") || exit 1
 note "pop-up shown"
