@@ -1,27 +1,33 @@
-// The verse file editor on the whole King James Bible (31,102 verses), on Qt's offscreen
-// platform, driven as a user drives it:
-//  - File > Open to a filled, shown list, beside a bare QListWidget with uniform item sizes
-//    showing the same references from memory (goal: within 2 times that, and under 100 ms);
-//  - a selection change, and a move of the last verse to the top (goal: under 5 ms each);
-//  - File > Save (goal: under 100 ms);
-//  - resident memory with the file open (goal: under 60 MiB), as the counter rss_MiB.
+// The verse file editor on the King James Bible ($TUMO_BENCH_VERSES verses, 31,102 unless
+// told: cut, or repeated with "#k" after the references), driven as a user drives it. Every
+// time runs from the user's action to the end of the list's paint:
+//  - BM_EditorFirstOpen: the first File > Open in the process (a run of one: run the program
+//    afresh for each figure), with the file's size and resident memory then;
+//  - BM_EditorOpenAgain: Open of the same file over the open one, warm, and resident memory
+//    after it;
+//  - BM_BareListWidget, the floor: a fresh QListWidget with uniform item sizes filled with the
+//    same references from memory, shown and painted (its destruction is not timed);
+//  - a selection change; DELETE of the first verse; ADD of a typed verse; each of the four
+//    moves (the last verse to the top, the first to the bottom, one up and one down in the
+//    middle); File > Save.
+// Goals: Open within 2 times the floor (at most 1.5 s at 1,000,000 verses); a selection change
+// at most 5 ms and DELETE, ADD and a move at most 20 ms at any size; resident memory with the
+// file open at most twice the file's size, and after a second Open no second list held
+// (heap_used_MiB: what live allocations hold; resident memory also counts the program's code and
+// pages of freed blocks that the C library cannot give back).
 //
-// The verse file is made at start from Debian's bible-kjv with tools/kjv-text.sh and
-// tumo-verses, or taken from $TUMO_KJV_FILE.
+// Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise; the counter "accessible" tells
+// whether a screen reader's bridge was on.
+#include <QAccessible>
 #include <QApplication>
-#include <QListWidget>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/kjv_bench.h"
-#include "core/versefile.h"
 #include "editor/SetupDlg.h"
 #include "res/resource.h"
 #include "res/templates.h"
@@ -34,28 +40,58 @@ HWND g_editor = nullptr;
 TestDesktop* g_desktop = nullptr;
 std::string g_kjv;
 std::string g_saved;
-
-double ResidentMiB()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0;
-}
-
+bool g_opened = false;   // an Open has run in this process
 bool g_changed = false;  // the editor holds changes, so Open asks first
 
-void OpenVerses(const std::string& path)
+QWidget* ListViewport()
+{
+    return static_cast<QAbstractScrollArea*>(driver::Widget(g_editor, IDC_VERSE_LIST))->viewport();
+}
+
+int VerseCount() { return static_cast<int>(SendMessage(GetDlgItem(g_editor, IDC_VERSE_LIST), LB_GETCOUNT)); }
+
+bool OpenVerses(const std::string& path)
 {
     if (g_changed)
         g_desktop->ExpectBox("Save changes?", IDNO);
     g_changed = false;
     g_desktop->ExpectFileDialog(CString(path));
     driver::MenuCommand(g_editor, "File", "Open");
-    driver::Process();  // laid out and painted
+    g_opened = true;
+    return ProcessUntilPainted(ListViewport());
 }
+
+void Counters(benchmark::State& state)
+{
+    state.counters["verses"] = VerseCount();
+    state.counters["rss_MiB"] = StatusMiB("VmRSS");
+    state.counters["peak_MiB"] = StatusMiB("VmHWM");
+    state.counters["heap_used_MiB"] = HeapUsedMiB();
+    state.counters["file_MiB"] = FileMiB(g_kjv);
+    state.counters["accessible"] = QAccessible::isActive() ? 1 : 0;
+}
+
+void BM_EditorFirstOpen(benchmark::State& state)
+{
+    if (g_opened) {
+        state.SkipWithError("not the first Open in this process");
+        return;
+    }
+    for (auto _ : state) {
+        if (!OpenVerses(g_kjv))
+            state.SkipWithError("the list was not painted");
+    }
+    Counters(state);
+}
+BENCHMARK(BM_EditorFirstOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_EditorOpenAgain(benchmark::State& state)
+{
+    for (auto _ : state)
+        OpenVerses(g_kjv);
+    Counters(state);
+}
+BENCHMARK(BM_EditorOpenAgain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BareListWidget(benchmark::State& state)
 {
@@ -64,47 +100,92 @@ void BM_BareListWidget(benchmark::State& state)
         state.SkipWithError("cannot read the verse file");
         return;
     }
-    for (auto _ : state)
-        ShowBareList(verses);
+    for (auto _ : state) {
+        auto list = ShowBareList(verses);
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_BareListWidget)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_EditorOpen(benchmark::State& state)
-{
-    for (auto _ : state)
-        OpenVerses(g_kjv);
-    state.counters["rss_MiB"] = ResidentMiB();
-    state.counters["verses"] = static_cast<double>(driver::ListItems(g_editor, IDC_VERSE_LIST).size());
-}
-BENCHMARK(BM_EditorOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EditorSelectionChange(benchmark::State& state)
 {
     OpenVerses(g_kjv);
+    const int last = VerseCount() - 1;
     int i = 0;
     for (auto _ : state) {
-        driver::SelectListItem(g_editor, IDC_VERSE_LIST, (i++ % 2) ? 100 : 200);
-        driver::Process();
+        driver::SelectListItem(g_editor, IDC_VERSE_LIST, (i++ % 2) ? last / 2 : last / 2 + 100);
+        ProcessUntilPainted(ListViewport());
     }
     g_changed = true;
 }
 BENCHMARK(BM_EditorSelectionChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_EditorMoveLastToTop(benchmark::State& state)
+void BM_EditorDeleteFirst(benchmark::State& state)
 {
     OpenVerses(g_kjv);
-    const int last = static_cast<int>(SendMessage(GetDlgItem(g_editor, IDC_VERSE_LIST), LB_GETCOUNT)) - 1;
     for (auto _ : state) {
         state.PauseTiming();
-        driver::SelectListItem(g_editor, IDC_VERSE_LIST, last);
+        driver::SelectListItem(g_editor, IDC_VERSE_LIST, 0);
         driver::Process();
+        CString first;
+        CListBox* list = static_cast<CListBox*>(CWnd::FromHandle(GetDlgItem(g_editor, IDC_VERSE_LIST)));
+        list->GetText(0, first);
+        g_desktop->ExpectBox("Delete " + first, IDYES, CString("Question"));
         state.ResumeTiming();
-        driver::Click(g_editor, IDC_TOP);
-        driver::Process();
+        driver::Click(g_editor, IDC_DELETE);
+        ProcessUntilPainted(ListViewport());
     }
     g_changed = true;
 }
-BENCHMARK(BM_EditorMoveLastToTop)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditorDeleteFirst)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EditorAdd(benchmark::State& state)
+{
+    OpenVerses(g_kjv);
+    for (auto _ : state) {
+        state.PauseTiming();
+        driver::Type(g_editor, IDC_REFERENCE, "Added 1:1");
+        driver::Type(g_editor, IDC_VERSE_TEXT, "A verse typed in.");
+        driver::Process();
+        state.ResumeTiming();
+        driver::Click(g_editor, IDC_ADD);
+        ProcessUntilPainted(ListViewport());
+    }
+    g_changed = true;
+}
+BENCHMARK(BM_EditorAdd)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The verse chosen (its place from the count) and the button clicked.
+struct Move {
+    const char* name;
+    int button;
+    int (*from)(int count);
+};
+const Move kMoves[] = {
+    {"LastToTop", IDC_TOP, [](int count) { return count - 1; }},
+    {"FirstToBottom", IDC_BOTTOM, [](int) { return 0; }},
+    {"UpInTheMiddle", IDC_UP, [](int count) { return count / 2; }},
+    {"DownInTheMiddle", IDC_DOWN, [](int count) { return count / 2; }},
+};
+
+void BM_EditorMove(benchmark::State& state)
+{
+    const Move& move = kMoves[state.range(0)];
+    state.SetLabel(move.name);
+    OpenVerses(g_kjv);
+    for (auto _ : state) {
+        state.PauseTiming();
+        driver::SelectListItem(g_editor, IDC_VERSE_LIST, move.from(VerseCount()));
+        driver::Process();
+        state.ResumeTiming();
+        driver::Click(g_editor, move.button);
+        ProcessUntilPainted(ListViewport());
+    }
+    g_changed = true;
+}
+BENCHMARK(BM_EditorMove)->Unit(benchmark::kMillisecond)->UseRealTime()->DenseRange(0, 3);
 
 void BM_EditorSave(benchmark::State& state)
 {
@@ -121,14 +202,15 @@ BENCHMARK(BM_EditorSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     AfxSetResourceModule(&g_tumoResources);
     AfxSetAppName("tumo");
     benchmark::Initialize(&argc, argv);
 
-    g_kjv = MakeKjvFile("tumo-bench-kjv.tum");
+    g_kjv = MakeKjvFile("tumo-bench-kjv");
     if (g_kjv.empty()) {
         std::fprintf(stderr, "editor_bench: no verse file (install bible-kjv, or set TUMO_KJV_FILE)\n");
         return 1;
@@ -139,6 +221,7 @@ int main(int argc, char** argv)
     g_desktop = &desktop;
     desktop.OnDialog("Verses File Setup", [](HWND h) {
         g_editor = h;
+        driver::Process();  // the window shown and painted before anything is timed
         benchmark::RunSpecifiedBenchmarks();
         // Whatever the last benchmark left, the editor closes without its question.
         static_cast<CDialog*>(CWnd::FromHandle(h))->EndDialog(IDCANCEL);

@@ -1,6 +1,11 @@
 #include "core/verse.h"
 
 #include <cassert>
+#include <utility>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 void VerseArray::SetAtGrow(int nIndex, const Verse& verse)
 {
@@ -28,4 +33,25 @@ void VerseArray::RemoveAt(int nIndex, int nCount)
 {
     assert(nIndex >= 0 && nCount >= 0 && nIndex + nCount <= GetSize());
     m_items.erase(m_items.begin() + nIndex, m_items.begin() + nIndex + nCount);
+}
+
+void VerseArray::RemoveAt(const std::vector<int>& indexes)
+{
+    size_t kept = indexes.empty() ? m_items.size() : static_cast<size_t>(indexes.front());
+    auto next = indexes.begin();
+    for (size_t i = kept; i < m_items.size(); ++i) {
+        if (next != indexes.end() && static_cast<size_t>(*next) == i) {
+            ++next;
+            continue;
+        }
+        m_items[kept++] = std::move(m_items[i]);
+    }
+    m_items.resize(kept);
+}
+
+void ReleaseFreedVerses()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }

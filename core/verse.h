@@ -70,7 +70,13 @@ public:
     // Past the end, the gap between the old end and nIndex fills with empty verses.
     void InsertAt(int nIndex, const Verse& verse, int nCount = 1);
     void RemoveAt(int nIndex, int nCount = 1);
+    // Removes the verses at `indexes` (ascending, each once) in one pass over the list.
+    void RemoveAt(const std::vector<int>& indexes);
 };
+
+// Gives the memory of freed verses back to the system. The C library keeps the many small
+// blocks of a list for reuse, so without it a large list replaced or closed stays resident.
+void ReleaseFreedVerses();
 
 // One record of a verse file's index table, the same 12 bytes in memory as on disk.
 struct VerseIndexEntry {

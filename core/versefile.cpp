@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/base/codepage.h"
+#include "platform/base/replacefile.h"
 
 namespace {
 
@@ -443,174 +444,24 @@ BOOL WriteVerseFile(FILE* pFile, VerseArray& verses, const DisplayOptions& optio
     return bFits && writer.Flush() && std::ferror(pFile) == 0 ? TRUE : FALSE;
 }
 
-namespace {
-
-// Removes the temporary file unless it has been renamed into place.
-class CTempFile {
-public:
-    explicit CTempFile(std::string strPath) : m_strPath(std::move(strPath)) {}
-    ~CTempFile()
-    {
-        if (!m_bKept)
-            unlink(m_strPath.c_str());
-    }
-    CTempFile(const CTempFile&) = delete;
-    CTempFile& operator=(const CTempFile&) = delete;
-    void Keep() { m_bKept = true; }
-
-private:
-    std::string m_strPath;
-    bool m_bKept = false;
-};
-
-std::string FolderOf(const std::string& strPath)
-{
-    const size_t nSlash = strPath.rfind('/');
-    if (nSlash == std::string::npos)
-        return ".";
-    return nSlash == 0 ? "/" : strPath.substr(0, nSlash);
-}
-
-mode_t NewFileMode()
-{
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-} // namespace
-
 VerseSave ReplaceVerseFile(const CString& strPath, VerseArray& verses, const DisplayOptions& options)
 {
     return ReplaceVerseFileNative(NativePath(strPath.str()), verses, options);
 }
 
-namespace {
-
-bool PutAll(int fd, const std::string& bytes)
-{
-    for (size_t nDone = 0; nDone < bytes.size();) {
-        const ssize_t n = pwrite(fd, bytes.data() + nDone, bytes.size() - nDone, static_cast<off_t>(nDone));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        nDone += static_cast<size_t>(n);
-    }
-    return ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
-}
-
-bool GetAll(int fd, std::string& bytes)
-{
-    bytes.clear();
-    char buffer[1 << 16];
-    for (off_t at = 0;;) {
-        const ssize_t n = pread(fd, buffer, sizeof buffer, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        bytes.append(buffer, static_cast<size_t>(n));
-        at += n;
-    }
-}
-
-// The file is written where it stands, for a folder that takes no temporary file. The new
-// content is made in memory and room for it claimed before the first byte is written; what was
-// written is read back, and a write that fails puts the old content back.
-VerseSave WriteInPlace(const std::string& strTarget, VerseArray& verses, const DisplayOptions& options)
-{
-    std::string strNew;
-    char* pBuffer = nullptr;
-    size_t nSize = 0;
-    FILE* pMemory = open_memstream(&pBuffer, &nSize);
-    if (!pMemory)
-        return VerseSave::Failed;
-    bool bOk = WriteVerseFile(pMemory, verses, options);
-    bOk = std::fclose(pMemory) == 0 && bOk;
-    if (bOk)
-        strNew.assign(pBuffer, nSize);
-    std::free(pBuffer);
-    if (!bOk)
-        return VerseSave::Failed;
-
-    const int fd = open(strTarget.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return VerseSave::CannotOpen;
-    std::string strOld, strBack;
-    const int nRoom = GetAll(fd, strOld) ? posix_fallocate(fd, 0, static_cast<off_t>(strNew.size())) : EIO;
-    // A file system that claims no room ahead still takes the write.
-    bOk = (nRoom == 0 || nRoom == EINVAL || nRoom == EOPNOTSUPP) && PutAll(fd, strNew) && GetAll(fd, strBack) &&
-          strBack == strNew;
-    if (!bOk && (nRoom == 0 || nRoom == EINVAL || nRoom == EOPNOTSUPP))
-        static_cast<void>(PutAll(fd, strOld));
-    bOk = close(fd) == 0 && bOk;
-    return bOk ? VerseSave::Saved : VerseSave::Failed;
-}
-
-} // namespace
-
 VerseSave ReplaceVerseFileNative(const std::string& strNativePath, VerseArray& verses,
                                  const DisplayOptions& options)
 {
-    std::string strTarget = strNativePath;
-    if (strTarget.empty())
+    const auto write = [&](FILE* pFile) { return WriteVerseFile(pFile, verses, options) == TRUE; };
+    switch (ReplaceFileContents(strNativePath, write)) {
+    case FileReplace::Replaced:
+        return VerseSave::Saved;
+    case FileReplace::CannotOpen:
         return VerseSave::CannotOpen;
-
-    // Decide up front what "wb" would have refused: an existing target that is no plain file or
-    // not writable, or a folder that takes no new file (found when the temporary file is made).
-    mode_t mode = 0;
-    bool bExists = false;
-    struct stat st;
-    if (stat(strTarget.c_str(), &st) == 0) {
-        bExists = true;
-        if (!S_ISREG(st.st_mode) || access(strTarget.c_str(), W_OK) != 0)
-            return VerseSave::CannotOpen;
-        mode = st.st_mode & 07777;
-        // Through a symbolic link the file it names is replaced, not the link.
-        if (char* pszReal = realpath(strTarget.c_str(), nullptr)) {
-            strTarget = pszReal;
-            std::free(pszReal);
-        }
-    } else if (errno == ENOENT) {
-        mode = NewFileMode();
-    } else {
-        return VerseSave::CannotOpen;
+    case FileReplace::Failed:
+        break;
     }
-
-    const std::string strFolder = FolderOf(strTarget);
-    const std::string strName = strTarget.substr(strTarget.rfind('/') + 1);
-    std::string strTemp = strFolder + "/." + strName + ".XXXXXX";
-    const int fd = mkstemp(strTemp.data());
-    if (fd < 0) {
-        // A writable file in a folder that takes no new file can still be saved.
-        if (bExists && (errno == EACCES || errno == EPERM))
-            return WriteInPlace(strTarget, verses, options);
-        return VerseSave::CannotOpen;
-    }
-    CTempFile temp(strTemp);
-
-    FILE* pFile = fchmod(fd, mode) == 0 ? fdopen(fd, "wb") : nullptr;
-    if (!pFile) {
-        close(fd);
-        return VerseSave::Failed;
-    }
-    static_cast<void>(std::setvbuf(pFile, nullptr, _IOFBF, 1 << 16));
-    bool bOk = WriteVerseFile(pFile, verses, options) && std::fflush(pFile) == 0 && fsync(fd) == 0;
-    bOk = std::fclose(pFile) == 0 && bOk;
-    if (!bOk || std::rename(strTemp.c_str(), strTarget.c_str()) != 0)
-        return VerseSave::Failed;
-    temp.Keep();
-
-    // Make the rename itself durable; the save has succeeded whether or not this works.
-    const int dirFd = open(strFolder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
-    }
-    return VerseSave::Saved;
+    return VerseSave::Failed;
 }
 
 CString VerseSaveFailedMessage(const CString& strPath)

@@ -76,12 +76,11 @@ enum class VerseSave {
     Failed,      // show VerseSaveFailedMessage(path): the old file is as it was
 };
 
-// Saves a whole verse file under strPath (Windows-1252, "\" allowed): writes it to a temporary
-// file beside the target, flushes it to disk and renames it over the target, keeping the old
-// file's permissions. An existing writable file in a folder that takes no new file is written
-// where it stands instead, read back, and its old content put back when that fails. CannotOpen
-// when the target is not a writable file, or is a new file in such a folder. A failure leaves
-// the old file byte for byte as it was.
+// Saves a whole verse file under strPath (Windows-1252, "\" allowed), replacing the file as
+// ReplaceFileContents does: a temporary file beside it renamed over it, keeping its permissions,
+// owner and group, through symbolic links; written where it stands where that cannot keep the
+// file what it was. CannotOpen when the target is not a writable file, or is a new file in a
+// folder that takes no new file. A failure leaves the old file byte for byte as it was.
 VerseSave ReplaceVerseFile(const CString& strPath, VerseArray& verses, const DisplayOptions& options);
 // The same for a path the file system takes as it stands (UTF-8, "/"), as a command line gives it.
 VerseSave ReplaceVerseFileNative(const std::string& strNativePath, VerseArray& verses,

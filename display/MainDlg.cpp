@@ -148,6 +148,21 @@ BOOL CMainDlg::OnInitDialog()
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
 
+    // The settings file lives in the current directory. Where the full path would not fit, or
+    // the code page cannot hold the directory's name, the same file is named relative to it.
+    char szDir[MAX_PATH] = {};
+    const DWORD nDir = GetCurrentDirectoryA(MAX_PATH, szDir);
+    const bool fits = nDir > 0 && nDir < MAX_PATH && nDir + sizeof kIniName <= sizeof m_szIniPath;
+    std::strcpy(m_szIniPath, fits ? szDir : ".");
+    std::strcat(m_szIniPath, kIniName);
+
+    // One Tumo per settings folder: a second start here brings the running one forward, as
+    // Show Tumo does, and ends before it shows anything or touches the settings.
+    if (!ClaimFolder(fits ? szDir : ".", m_hWnd, WM_COMMAND, ID_TRAY_SHOW)) {
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
+
     m_nid = NOTIFYICONDATA{};
     m_nid.cbSize = kNotifyIconDataSize;
     std::strcpy(m_nid.szTip, "Tumo Stopped");
@@ -159,14 +174,6 @@ BOOL CMainDlg::OnInitDialog()
     Shell_NotifyIconA(NIM_ADD, &m_nid);
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-
-    // The settings file lives in the current directory. Where the full path would not fit, or
-    // the code page cannot hold the directory's name, the same file is named relative to it.
-    char szDir[MAX_PATH] = {};
-    const DWORD nDir = GetCurrentDirectoryA(MAX_PATH, szDir);
-    const bool fits = nDir > 0 && nDir < MAX_PATH && nDir + sizeof kIniName <= sizeof m_szIniPath;
-    std::strcpy(m_szIniPath, fits ? szDir : ".");
-    std::strcat(m_szIniPath, kIniName);
 
     LoadHoldSettings();
     if (LoadSettings()) {
@@ -543,7 +550,8 @@ void CMainDlg::OnCancel()
         if (MessageBox("This will stop and close Tumo, continue?", "Question", MB_YESNO | MB_ICONQUESTION) == IDNO)
             return;
     }
-    // An open editor asks about its unsaved verses first; kept open, it keeps Tumo running.
+    // An open editor asks about its unsaved verses first (and its Add From File window about
+    // the verses collected there); a window kept open keeps Tumo running.
     if (m_pSetupDlg && !m_pSetupDlg->CloseEditor())
         return;
     EndTumo();
@@ -578,7 +586,7 @@ BOOL CMainDlg::OnQueryEndSession()
 }
 
 // The session ends (logout, a signal): Tumo ends as Quit answered Yes does, without asking.
-// An editor still open goes without its question, and so without its unsaved verses.
+// An editor still open goes without its question; it keeps its unsaved verses on its own.
 void CMainDlg::OnEndSession(BOOL bEnding)
 {
     if (bEnding)
@@ -653,8 +661,15 @@ void CMainDlg::OnSetup()
 
 void CMainDlg::OnFileHelp()
 {
-    const HINSTANCE result = ShellExecuteA(nullptr, "open", "help\\tumo.htm", nullptr, nullptr, SW_SHOWMAXIMIZED);
-    if (static_cast<int>(reinterpret_cast<std::intptr_t>(result)) <= 32)
+    const char* pszPage = "help\\tumo.htm";
+    const HINSTANCE result = ShellExecuteA(nullptr, "open", pszPage, nullptr, nullptr, SW_SHOWMAXIMIZED);
+    const int nResult = static_cast<int>(reinterpret_cast<std::intptr_t>(result));
+    // The page is there but nothing on this desktop opens it: say where it is.
+    if (nResult == SE_ERR_NOASSOC)
+        MessageBox("Tumo could not start a program to open the help page (xdg-open, in the package xdg-utils).\n\n"
+                   "Open the page in a web browser:\n" + ShellDocumentPath(pszPage),
+                   "Error", MB_OK | MB_ICONERROR);
+    else if (nResult <= 32)
         MessageBox("Error opening help file, tumo.htm", "Error", MB_OK | MB_ICONERROR);
 }
 

@@ -1,5 +1,6 @@
 #include "editor/AddFromFileDlg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <utility>
@@ -24,7 +25,10 @@ BEGIN_MESSAGE_MAP(CAddFromFileDlg, CToolTipDialog)
     ON_LBN_DBLCLK(IDC_ADD_LIST, OnDblClkAddList)
 END_MESSAGE_MAP()
 
-CAddFromFileDlg::CAddFromFileDlg(CWnd* pParent) : CToolTipDialog(CAddFromFileDlg::IDD, pParent), m_bChanged(FALSE) {}
+CAddFromFileDlg::CAddFromFileDlg(CWnd* pParent)
+    : CToolTipDialog(CAddFromFileDlg::IDD, pParent), m_bChanged(FALSE), m_pSearchResultsDlg(nullptr)
+{
+}
 
 void CAddFromFileDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -95,7 +99,7 @@ void CAddFromFileDlg::OnFileOpen()
         MessageBox("Couldn't open " + strPath);
         return;
     }
-    VerseIndexArray entries;
+    VerseIndexArray entries;  // not kept: the verses are all the window needs
     VerseArray verses;
     const BOOL bRead = ReadVerseFile(pFile, entries, verses);
     std::fclose(pFile);
@@ -105,9 +109,9 @@ void CAddFromFileDlg::OnFileOpen()
     }
 
     m_strFileName = strPath;
-    m_indexEntries = std::move(entries);
     m_sourceVerses = std::move(verses);
     m_listSource.ResetContent();
+    ReleaseFreedVerses();  // the old source's
     m_listSource.SetRedraw(FALSE);
     m_listSource.InitStorage(m_sourceVerses.GetSize(), 0);
     for (int i = 0; i < m_sourceVerses.GetSize(); ++i)
@@ -179,11 +183,18 @@ void CAddFromFileDlg::OnDelete()
     std::vector<int> indexes;
     if (!GetSelectedIndexes(m_listAdd, indexes))
         return;
-    // From the highest down, so that the lower indexes stay valid.
-    for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
-        m_listAdd.DeleteString(static_cast<UINT>(*it));
-        m_versesToAdd.RemoveAt(*it);
-    }
+    // One pass over the verses, and the list filled again with those kept at the place it
+    // showed: deleting entry by entry would cost the square of their number.
+    m_versesToAdd.RemoveAt(indexes);
+    const int nTop = m_listAdd.GetTopIndex();
+    m_listAdd.SetRedraw(FALSE);
+    m_listAdd.ResetContent();
+    m_listAdd.InitStorage(m_versesToAdd.GetSize(), 0);
+    for (int i = 0; i < m_versesToAdd.GetSize(); ++i)
+        m_listAdd.AddString(m_versesToAdd[i].reference);
+    m_listAdd.SetRedraw(TRUE);
+    if (m_versesToAdd.GetSize() > 0)
+        m_listAdd.SetTopIndex(std::min(nTop, m_versesToAdd.GetSize() - 1));
     UpdateVerseCounts();
 }
 
@@ -240,8 +251,16 @@ void CAddFromFileDlg::OnSearch()
         MessageBox("No matches found.");
         return;
     }
+    m_pSearchResultsDlg = &dlg;
     dlg.DoModal();
+    m_pSearchResultsDlg = nullptr;
 
+    TakeOverPicks(dlg);
+    dlg.m_matches.RemoveAll();
+}
+
+void CAddFromFileDlg::TakeOverPicks(CSearchResultsDlg& dlg)
+{
     for (int i = 0; i < dlg.m_chosen.GetSize(); ++i) {
         m_versesToAdd.Add(dlg.m_chosen[i]);
         m_listAdd.AddString(dlg.m_chosen[i].reference);
@@ -249,7 +268,7 @@ void CAddFromFileDlg::OnSearch()
     // Picks count as "<" does: CANCEL asks before they are dropped.
     if (dlg.m_chosen.GetSize() > 0)
         m_bChanged = TRUE;
-    dlg.m_matches.RemoveAll();
+    dlg.m_chosen.RemoveAll();
     UpdateVerseCounts();
 }
 
@@ -266,20 +285,38 @@ void CAddFromFileDlg::OnOK()
     CToolTipDialog::OnOK();
 }
 
-void CAddFromFileDlg::OnCancel()
+void CAddFromFileDlg::OnCancel() { QueryClose(); }
+
+BOOL CAddFromFileDlg::QueryClose()
 {
-    if (m_bChanged) {
+    CSearchResultsDlg* pResults = m_pSearchResultsDlg;
+    if (m_bChanged || (pResults && pResults->m_chosen.GetSize() > 0)) {
         const int nAnswer = MessageBox("Add verses?", "Question", MB_YESNOCANCEL | MB_ICONQUESTION);
-        if (nAnswer == IDYES) {
-            OnOK();
-            return;
-        }
         if (nAnswer == IDCANCEL)
-            return;
+            return FALSE;
+        if (nAnswer == IDYES) {
+            if (pResults)
+                TakeOverPicks(*pResults);
+            OnOK();
+            return TRUE;
+        }
     }
+    if (pResults)
+        pResults->m_chosen.RemoveAll();
     m_sourceVerses.RemoveAll();
     m_versesToAdd.RemoveAll();
     CToolTipDialog::OnCancel();
+    return TRUE;
+}
+
+void CAddFromFileDlg::AppendCollected(VerseArray& verses) const
+{
+    for (int i = 0; i < m_versesToAdd.GetSize(); ++i)
+        verses.Add(m_versesToAdd[i]);
+    if (m_pSearchResultsDlg) {
+        for (int i = 0; i < m_pSearchResultsDlg->m_chosen.GetSize(); ++i)
+            verses.Add(m_pSearchResultsDlg->m_chosen[i]);
+    }
 }
 
 void CAddFromFileDlg::OnCloseCommand() { OnCancel(); }

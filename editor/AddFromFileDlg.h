@@ -14,6 +14,8 @@
 #include "res/resource.h"
 #include "ui/ToolTipDialog.h"
 
+class CSearchResultsDlg;
+
 class CAddFromFileDlg : public CToolTipDialog, public CVerseFileHelper {
 public:
     explicit CAddFromFileDlg(CWnd* pParent = nullptr);
@@ -29,6 +31,15 @@ public:
     void OnDblClkAddList();
     void OnCloseCommand();
 
+    // CANCEL, and Quit while the window is open: asks "Add verses?" when verses were collected
+    // (picks in a Search Results window still open count). Yes ends the window as CLOSE does,
+    // with those picks among the verses to add; No drops them. FALSE when the user answered
+    // Cancel: the window, and every window above it, stays as it was.
+    BOOL QueryClose();
+    // Appends the verses collected so far to `verses`, the picks of a Search Results window
+    // still open after them; "\n" line breaks.
+    void AppendCollected(VerseArray& verses) const;
+
     void UpdateVerseCounts();
 
     // Appends to `matches` every verse whose text holds `strCriteria`, which is in lower case,
@@ -37,8 +48,8 @@ public:
 
     VerseArray m_sourceVerses;
     VerseArray m_versesToAdd;  // read by the editor after IDOK
-    VerseIndexArray m_indexEntries;
     BOOL m_bChanged;  // verses were put into m_versesToAdd: CANCEL asks first
+    CSearchResultsDlg* m_pSearchResultsDlg;  // the search's results while they are shown
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -66,6 +77,8 @@ private:
     BOOL GetSelectedIndexes(const CListBox& list, std::vector<int>& indexes);
     // Shows each selected verse in a box of its own, its reference as the caption.
     void ViewSelected(const CListBox& list, const VerseArray& verses);
+    // The picks of the results window join the verses to add, and leave the window.
+    void TakeOverPicks(CSearchResultsDlg& dlg);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -23,8 +23,11 @@ BOOL CSearchResultsDlg::OnInitDialog()
 {
     m_btnClose.AutoLoad(IDC_CLOSE, this);
     CDialog::OnInitDialog();
+    m_listResults.SetRedraw(FALSE);
+    m_listResults.InitStorage(m_matches.GetSize(), 0);
     for (int i = 0; i < m_matches.GetSize(); ++i)
         m_listResults.AddString(m_matches[i].reference);
+    m_listResults.SetRedraw(TRUE);
     UpdateResultCount();
     return TRUE;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/recoveryfile.h"
 #include "editor/AddFromFileDlg.h"
 
 namespace {
@@ -37,7 +38,8 @@ BEGIN_MESSAGE_MAP(CSetupDlg, CToolTipDialog)
 END_MESSAGE_MAP()
 
 CSetupDlg::CSetupDlg(CWnd* pParent)
-    : CToolTipDialog(CSetupDlg::IDD, pParent), m_bChanged(FALSE), m_nSelected(-1)
+    : CToolTipDialog(CSetupDlg::IDD, pParent), m_bChanged(FALSE), m_nSelected(-1),
+      m_pAddFromFileDlg(nullptr)
 {
     m_hIcon = LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME));
 }
@@ -151,10 +153,15 @@ BOOL CSetupDlg::QuerySaveChanges()
 
 BOOL CSetupDlg::CloseEditor()
 {
+    if (m_pAddFromFileDlg) {
+        if (!m_pAddFromFileDlg->QueryClose())
+            return FALSE;
+        TakeOver(*m_pAddFromFileDlg);
+    }
     if (!QuerySaveChanges())
         return FALSE;
     m_verses.RemoveAll();
-    m_indexEntries.RemoveAll();
+    ReleaseFreedVerses();
     CToolTipDialog::OnCancel();
     return TRUE;
 }
@@ -176,6 +183,7 @@ void CSetupDlg::OnFileNew()
     m_editText.SetModify(FALSE);
     m_nSelected = -1;
     m_verses.RemoveAll();
+    ReleaseFreedVerses();
     m_strReference.Empty();
     m_strFileName.Empty();
     m_strText.Empty();
@@ -199,7 +207,7 @@ void CSetupDlg::OnFileOpen()
         MessageBox("Couldn't open " + strPath);
         return;
     }
-    VerseIndexArray entries;
+    VerseIndexArray entries;  // not kept: a save writes the index anew
     VerseArray verses;
     DisplayOptions options;
     const BOOL bRead = ReadVerseFile(pFile, entries, verses, &options);
@@ -210,9 +218,9 @@ void CSetupDlg::OnFileOpen()
     }
 
     m_strFileName = strPath;
-    m_indexEntries = std::move(entries);
     m_verses = std::move(verses);
     m_listVerses.ResetContent();
+    ReleaseFreedVerses();  // the old file's
     m_strText.Empty();
     m_strReference.Empty();
     m_nSelected = -1;
@@ -297,53 +305,75 @@ DisplayOptions CSetupDlg::OptionsFromControls()
 }
 
 // Logout or a signal ends Tumo with no one to ask. Unsaved verses are not lost: they go, with
-// the verse being edited, to "<name>-recovered.tum" beside the file (or in the working
-// directory when that folder takes no file, or "recovered.tum" there for a file with no name
-// yet). The user's own file is never written without being asked.
+// the verse being edited and then the verses collected in Add From File, to a new file beside the
+// edited one, "<name>-recovered.tum" (or "<name>-recovered-2.tum", …, when that name is taken), or
+// to "recovered.tum" (…) in the working directory for a file with no name yet or a folder that
+// takes no file. The user's own file is never written without being asked, nor any other file.
 void CSetupDlg::OnEndSession(BOOL bEnding)
 {
-    if (!bEnding || !IsModified())
+    if (!bEnding)
+        return;
+    VerseArray collected;
+    if (m_pAddFromFileDlg)
+        m_pAddFromFileDlg->AppendCollected(collected);
+    if (!IsModified() && collected.GetSize() == 0)
         return;
     OnSelChangeVerseList();  // reads the fields, and commits them into a chosen verse
     if (IsVerseTyped() && !m_strReference.IsEmpty() && !m_strText.IsEmpty())
         m_verses.Add(Verse{m_strReference, m_strText});
+    for (int i = 0; i < collected.GetSize(); ++i) {
+        collected[i].text.Replace("\n", "\r\n");
+        m_verses.Add(collected[i]);
+    }
     if (m_verses.GetSize() == 0)
         return;
 
-    CString strName = "recovered.tum";
-    CString strBeside;
+    CString strStem;
+    CString strFolder;
     if (!m_strFileName.IsEmpty()) {
         const std::string& path = m_strFileName.str();
         const size_t slash = path.find_last_of("/\\");
         std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
         if (name.size() > 4 && CString(name.substr(name.size() - 4)).MakeLower() == ".tum")
             name.resize(name.size() - 4);
-        strName = CString(name + "-recovered.tum");
+        strStem = CString(name);
         if (slash != std::string::npos)
-            strBeside = CString(path.substr(0, slash + 1)) + strName;
+            strFolder = CString(path.substr(0, slash + 1));
     }
     const DisplayOptions options = OptionsFromControls();
-    if (strBeside.IsEmpty() || ReplaceVerseFile(strBeside, m_verses, options) != VerseSave::Saved)
-        ReplaceVerseFile(".\\" + strName, m_verses, options);
+    if (strFolder.IsEmpty() || WriteRecoveryFile(strFolder, strStem, m_verses, options).IsEmpty())
+        WriteRecoveryFile(".\\", strStem, m_verses, options);
 }
 
 void CSetupDlg::OnFileAddFromFile()
 {
     CAddFromFileDlg dlg;
-    if (dlg.DoModal() == IDCANCEL)
-        return;
+    m_pAddFromFileDlg = &dlg;
+    const INT_PTR nResult = dlg.DoModal();
+    m_pAddFromFileDlg = nullptr;
+    if (nResult == IDOK)
+        TakeOver(dlg);
+}
+
+void CSetupDlg::TakeOver(CAddFromFileDlg& dlg)
+{
+    if (dlg.m_versesToAdd.GetSize() == 0)
+        return;  // nothing handed over, or taken over already at Quit
 
     // What was typed into the chosen verse is kept before the list loses its selection.
     OnSelChangeVerseList();
     m_bChanged = TRUE;
     m_listVerses.SetCurSel(-1);
     m_nSelected = -1;
+    m_listVerses.SetRedraw(FALSE);
+    m_listVerses.InitStorage(dlg.m_versesToAdd.GetSize(), 0);
     for (int i = 0; i < dlg.m_versesToAdd.GetSize(); ++i) {
-        Verse verse = dlg.m_versesToAdd[i];
+        Verse& verse = dlg.m_versesToAdd[i];
         m_listVerses.AddString(verse.reference);
         verse.text.Replace("\n", "\r\n");
         m_verses.Add(verse);
     }
+    m_listVerses.SetRedraw(TRUE);
     dlg.m_versesToAdd.RemoveAll();
     UpdateVerseCount();
 }

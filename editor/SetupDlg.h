@@ -13,6 +13,8 @@
 #include "res/resource.h"
 #include "ui/ToolTipDialog.h"
 
+class CAddFromFileDlg;
+
 class CSetupDlg : public CToolTipDialog, public CVerseFileHelper {
 public:
     explicit CSetupDlg(CWnd* pParent = nullptr);
@@ -20,8 +22,9 @@ public:
 
     enum { IDD = IDD_SETUP };
 
-    // Closes the window as CLOSE does, asking first when there are changes. FALSE when the user
-    // kept it open (Cancel, or a save that did not happen).
+    // Closes the window as CLOSE does, asking first when there are changes; an Add From File
+    // window still open asks about its verses before that, and those it hands over join the
+    // list first. FALSE when the user kept a window open (Cancel, or a save that did not happen).
     BOOL CloseEditor();
 
     // File menu.
@@ -42,7 +45,8 @@ public:
     void OnBottom();
     void OnCloseCommand();
 
-    // The session ends: no one is asked, unsaved verses go to a recovery file.
+    // The session ends: no one is asked; unsaved verses, and those collected in an Add From File
+    // window still open, go to a recovery file.
     void OnEndSession(BOOL bEnding);
 
     // The display options.
@@ -61,7 +65,6 @@ protected:
     void OnCancel() override;
 
     VerseArray m_verses;  // texts hold "\r\n" line breaks
-    VerseIndexArray m_indexEntries;
     CEdit m_editFileName;
     CString m_strFileName;  // empty for a file that has no name yet
     CEdit m_editReference;
@@ -86,6 +89,7 @@ protected:
     CButton m_btnAlwaysOnTop;
     int m_nSelected;  // the verse the fields hold, -1 for none
     HICON m_hIcon;
+    CAddFromFileDlg* m_pAddFromFileDlg;  // Add From File while it runs
 
 private:
     enum class Save { Saved, NothingToSave, NotSaved };
@@ -98,6 +102,8 @@ private:
     Save SaveFileAs();
     Save SaveVerseFile();
     DisplayOptions OptionsFromControls();
+    // Appends the verses the window hands over, if any are left to take.
+    void TakeOver(CAddFromFileDlg& dlg);
 
     DECLARE_MESSAGE_MAP()
 };

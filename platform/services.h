@@ -12,7 +12,7 @@
 struct FileDialogRequest {
     bool open;          // Open dialog; false: Save As
     CString defaultExt; // without the dot
-    CString fileName;   // initial name
+    CString fileName;   // initial name, or a folder to start in
     DWORD flags;        // OFN_
     // Filter pairs: description and patterns ("*.tum").
     std::vector<std::pair<CString, CString>> filters;
@@ -66,6 +66,11 @@ public:
     virtual UserBusy Busy() = 0;
     // The screen is locked or its saver runs, or no keyboard or mouse input came for `idleMs`.
     virtual bool Away(unsigned long long idleMs) = 0;
+
+    // One running program per folder. True when this process now holds `folder`: each later
+    // start there then posts `message` with `wParam` to `window`, until this process ends,
+    // however it ends. False when another process holds it; that one has been asked.
+    virtual bool ClaimFolder(const CString& folder, HWND window, UINT message, WPARAM wParam) = 0;
 
     // A modal dialog has been shown and its loop is about to run.
     virtual void DialogOpened(HWND /*dialog*/) {}

@@ -28,8 +28,19 @@ BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATA* data);
 UINT RegisterWindowMessageA(LPCSTR name);
 
 // Opens a document with the desktop's default application ("open" is the only verb). A value
-// of 32 or less means failure.
+// of 32 or less means failure: SE_ERR_FNF when there is no such document, SE_ERR_NOASSOC when
+// the desktop has no program to open it with.
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, int show);
+// The full path of the document ShellExecuteA opens for `file`: the file itself or, for a
+// relative name missing from the working directory, the one installed with the program; empty
+// when there is neither.
+CString ShellDocumentPath(LPCSTR file);
+
+// One running copy of the program per folder, its settings folder (Windows-1252, "\" allowed).
+// TRUE when this process now holds `folder`: each later start there posts `message` with
+// `wParam` to `window`, and the folder is free again once this process ends, however it ends.
+// FALSE when a copy already runs there; it has been sent that message.
+BOOL ClaimFolder(LPCSTR folder, HWND window, UINT message, WPARAM wParam);
 
 // Popup menus.
 HMENU CreatePopupMenu();

@@ -225,6 +225,9 @@ public:
     void GetText(int index, CString& text) const;
     // Room for nItems more entries (of nBytes of text in all), before a large fill.
     int InitStorage(int nItems, UINT nBytes);
+    // The first entry shown; setting it scrolls the list (as far as it goes).
+    int GetTopIndex() const;
+    int SetTopIndex(int index);
     // The width in pixels the list scrolls over horizontally.
     void SetHorizontalExtent(int extent);
 };

@@ -1,18 +1,16 @@
 #include "profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "codepage.h"
+#include "replacefile.h"
 
 namespace {
 
@@ -90,24 +88,6 @@ std::string LineValue(std::string_view value)
     return std::string(value);
 }
 
-// The file a path names, through any symbolic links, so that a write replaces the linked file
-// and leaves the link. A name that does not exist (yet) is its own file.
-std::string LinkTarget(const std::string& path)
-{
-    namespace fs = std::filesystem;
-    fs::path p(path);
-    for (int hops = 0; hops < 40; ++hops) {
-        std::error_code ec;
-        if (!fs::is_symlink(fs::symlink_status(p, ec)))
-            break;
-        const fs::path target = fs::read_symlink(p, ec);
-        if (ec)
-            break;
-        p = target.is_absolute() ? target : p.parent_path() / target;
-    }
-    return p.string();
-}
-
 bool WriteLines(std::FILE* out, const std::vector<Line>& lines)
 {
     bool ok = true;
@@ -116,24 +96,6 @@ bool WriteLines(std::FILE* out, const std::vector<Line>& lines)
         ok = ok && std::fwrite(line.end.data(), 1, line.end.size(), out) == line.end.size();
     }
     return ok && std::fflush(out) == 0;
-}
-
-// Where no new file can be made beside it, the file is rewritten where it stands, every step
-// checked: written from its start, cut to its new length, synced.
-bool WriteInPlace(const std::string& path, const std::vector<Line>& lines)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    std::FILE* out = ::fdopen(fd, "wb");
-    if (!out) {
-        ::close(fd);
-        return false;
-    }
-    bool ok = WriteLines(out, lines);
-    const long length = ok ? std::ftell(out) : -1;
-    ok = ok && length >= 0 && ::ftruncate(::fileno(out), length) == 0 && ::fsync(::fileno(out)) == 0;
-    return std::fclose(out) == 0 && ok;
 }
 
 bool ReadLine(std::FILE* f, Line& line)
@@ -214,7 +176,7 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 {
     if (!section || !key || !fileName)
         return FALSE;
-    const std::string path = LinkTarget(NativePath(fileName));
+    const std::string path = NativePath(fileName);
 
     std::vector<Line> lines;
     if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
@@ -278,32 +240,8 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
         return TRUE;  // nothing to remove
     }
 
-    // Write beside the file and move it into place, so that a failed write loses nothing.
-    struct stat st {};
-    const bool existed = ::stat(path.c_str(), &st) == 0;
-    std::string tmp = path + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        return existed && WriteInPlace(path, lines);
-    std::FILE* out = ::fdopen(fd, "wb");
-    if (!out) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return FALSE;
-    }
-    bool ok = WriteLines(out, lines) && ::fsync(::fileno(out)) == 0;
-    ok = ::fchmod(::fileno(out), existed ? (st.st_mode & 07777) : 0644) == 0 && ok;
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return FALSE;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        // A file that cannot be replaced (a mount point of its own) is written where it stands.
-        ::unlink(tmp.c_str());
-        return existed && WriteInPlace(path, lines);
-    }
-    return TRUE;
+    const auto write = [&lines](std::FILE* out) { return WriteLines(out, lines); };
+    return ReplaceFileContents(path, write) == FileReplace::Replaced ? TRUE : FALSE;
 }
 
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer)

@@ -13,10 +13,9 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
 // Sets `key` in `section` to `value`, changing only that line; the section and the file are
 // created when missing. Every other line of the file is kept as it was. A null `value` removes
 // the key. A value with blanks at its ends, or in quotes of its own, is written in double quotes,
-// so that it reads back as it was. A symbolic link is written through to the file it names. The
-// new file is written beside the old one and moved over it; where that cannot be done (a folder
-// that takes no new file), the old file is rewritten in place. Returns FALSE when the file could
-// not be written.
+// so that it reads back as it was. The file is replaced as ReplaceFileContents does (through
+// symbolic links, keeping permissions, owner and group, in place where it must be). Returns FALSE
+// when the file could not be written; the old file is then as it was.
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 
 // Copies the current directory (Windows-1252) into `buffer`. Returns the length copied, or, when

@@ -1,4 +1,4 @@
-// The control window classes: buttons, edits, statics and list boxes on Qt widgets.
+// The control window classes: buttons, edits and statics on Qt widgets; list boxes are in listbox.cpp.
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QButtonGroup>
@@ -7,19 +7,18 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QStyledItemDelegate>
 #include <QTextDocument>
 
 #include <climits>
 #include <vector>
 
 #include "platform/qt/handles.h"
+#include "platform/qt/listbox.h"
 #include "platform/qt/ownerdraw.h"
 
 namespace platform {
@@ -119,6 +118,21 @@ private:
     bool m_wantReturn;
 };
 
+// A multi-line edit's text is laid out in its own direction: Hebrew or Arabic reads from the
+// right and stands against the right edge, Latin against the left. The toolkit orders the
+// characters by itself but leaves a plain text edit's lines aligned left.
+void FollowTextDirection(QPlainTextEdit* edit)
+{
+    const bool rightToLeft = edit->document()->toRawText().isRightToLeft();
+    QTextOption option = edit->document()->defaultTextOption();
+    const Qt::LayoutDirection direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+    if (option.textDirection() == direction)
+        return;
+    option.setTextDirection(direction);
+    option.setAlignment(rightToLeft ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft | Qt::AlignAbsolute);
+    edit->document()->setDefaultTextOption(option);
+}
+
 // A multi-line edit's document breaks a line at CR LF only. A lone CR or LF stays on its line,
 // shown as its control picture, and comes back as the byte it was; everything else, the
 // no-break space among it, comes back as it went in.
@@ -182,6 +196,9 @@ struct EditHandle : HWND__ {
             Line()->setMaxLength(std::max<int>(Line()->maxLength(), qtext.size()));
             Line()->setText(qtext);
             FitLineLimit();
+            // The caret at the start, as after the platform's own WM_SETTEXT: a long text shows
+            // its beginning, not its end.
+            Line()->setCursorPosition(0);
         } else if (Multi()) {
             Multi()->setPlainText(DocumentText(text));
         }
@@ -244,32 +261,53 @@ struct EditHandle : HWND__ {
     // The keyboard stops at the limit; the program's own text may run past it.
     void FitLineLimit()
     {
-        if (Line())
-            Line()->setMaxLength(std::max<int>(lineLimit == 0 ? 32767 : lineLimit, Line()->text().size()));
+        QLineEdit* line = Line();
+        const int length = line ? std::max<int>(lineLimit == 0 ? 32767 : lineLimit, line->text().size()) : 0;
+        if (!line || line->maxLength() == length)
+            return;
+        // The toolkit puts the caret at the end with a new limit; it stays where it was.
+        const int cursor = line->cursorPosition(), start = line->selectionStart(), selected = line->selectionLength();
+        line->setMaxLength(length);
+        if (selected > 0)
+            line->setSelection(cursor == start ? start + selected : start, cursor == start ? -selected : selected);
+        else
+            line->setCursorPosition(cursor);
     }
 
-    // The text of a multi-line edit changed, by the user unless the program is setting it.
+    // The text of a multi-line edit changed, by the user unless the program is setting it. Past
+    // the limit, only as much of what was typed or pasted goes in as there is room for, at the
+    // caret; the rest of the text stays as it was.
     void UserEdited()
     {
+        const QString now = Multi() ? DocumentString(Multi()) : QString();
         if (!m_programChange && Multi()) {
             modified = true;
-            const int room = std::max(Multi()->limit, m_lastLength);
-            if (Multi()->limit > 0 && DocumentString(Multi()).size() > room) {
+            const qsizetype room = std::max<qsizetype>(Multi()->limit, m_lastText.size());
+            if (Multi()->limit > 0 && now.size() > room) {
+                // The inserted part lies between what the text still shares with its start and its end.
+                qsizetype head = 0, tail = 0;
+                while (head < m_lastText.size() && head < now.size() && m_lastText[head] == now[head])
+                    ++head;
+                while (tail < m_lastText.size() - head && tail < now.size() - head &&
+                       m_lastText[m_lastText.size() - 1 - tail] == now[now.size() - 1 - tail])
+                    ++tail;
+                const qsizetype inserted = now.size() - head - tail;
+                const qsizetype kept = std::max<qsizetype>(0, inserted - (now.size() - room));
                 m_programChange = true;
+                Multi()->setPlainText(now.left(head + kept) + now.right(tail));
                 QTextCursor c = Multi()->textCursor();
-                Multi()->setPlainText(DocumentString(Multi()).left(room));
-                c.movePosition(QTextCursor::End);
+                c.setPosition(static_cast<int>(head + kept));
                 Multi()->setTextCursor(c);
                 m_programChange = false;
             }
         }
-        m_lastLength = Multi() ? static_cast<int>(DocumentString(Multi()).size()) : 0;
+        m_lastText = Multi() ? DocumentString(Multi()) : QString();
     }
 
     bool modified = false;
     bool m_programChange = false;
     int lineLimit = 0;     // EM_LIMITTEXT of a single-line edit, 0: none
-    int m_lastLength = 0;  // a multi-line edit's length before the change now reported
+    QString m_lastText;    // a multi-line edit's text before the change now reported
 };
 
 struct StaticHandle : HWND__ {
@@ -299,190 +337,6 @@ struct StaticHandle : HWND__ {
     }
 
     std::vector<QPointer<QWidget>> m_names;
-};
-
-// A list box on the toolkit's list. In a single-selection list a user's click or key moves
-// the selection but never takes it away, as Ctrl+click or a click below the entries would.
-class ListBoxWidget : public QListWidget {
-public:
-    explicit ListBoxWidget(QWidget* parent) : QListWidget(parent) { setItemDelegate(new ExtentDelegate(this)); }
-
-    // The width in pixels the entries are laid out in, which the list scrolls over sideways
-    // when it is wider than the list; 0: as wide as the list.
-    void SetExtent(int extent)
-    {
-        m_extent = std::max(extent, 0);
-        doItemsLayout();
-    }
-
-protected:
-    class ExtentDelegate : public QStyledItemDelegate {
-    public:
-        explicit ExtentDelegate(ListBoxWidget* list) : QStyledItemDelegate(list), m_list(list) {}
-        QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-        {
-            return {m_list->m_extent, QStyledItemDelegate::sizeHint(option, index).height()};
-        }
-
-    private:
-        ListBoxWidget* m_list;
-    };
-
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
-    {
-        const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
-        if (selectionMode() == SingleSelection && (!index.isValid() || (flags & QItemSelectionModel::Deselect)))
-            return QItemSelectionModel::NoUpdate;
-        return flags;
-    }
-
-private:
-    int m_extent = 0;
-};
-
-struct ListBoxHandle : HWND__ {
-    ListBoxHandle() : HWND__(WindowKind::ListBox) {}
-    QListWidget* List() const { return qobject_cast<QListWidget*>(widget.data()); }
-    bool Multiple() const { return (style & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0; }
-
-    LRESULT ClassProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        QListWidget* list = List();
-        if (!list)
-            return LB_ERR;
-        const int index = static_cast<int>(wParam);
-        const QSignalBlocker quiet(list);  // the program's changes are not the user's
-        if (message == LB_ADDSTRING && !m_redraw) {
-            m_pending << ToQt(reinterpret_cast<const char*>(lParam));
-            return list->count() + m_pending.size() - 1;
-        }
-        FlushPending();
-        const int count = list->count();
-        switch (message) {
-        case LB_INITSTORAGE:
-            // Entries are kept by the toolkit's list; the room goes to a fill held back.
-            m_pending.reserve(index > 0 ? index : 0);
-            return count + std::max(index, 0);
-        case WM_SETREDRAW:
-            m_redraw = wParam != 0;
-            list->setUpdatesEnabled(m_redraw);
-            return 0;
-        case LB_ADDSTRING:
-            list->addItem(ToQt(reinterpret_cast<const char*>(lParam)));
-            return count;
-        case LB_INSERTSTRING: {
-            const int at = index < 0 || index > count ? count : index;
-            list->insertItem(at, ToQt(reinterpret_cast<const char*>(lParam)));
-            return at;
-        }
-        case LB_DELETESTRING: {
-            if (index < 0 || index >= count)
-                return LB_ERR;
-            // The view moves its current item on and, in a single-selection list, selects it;
-            // the list box selects nothing in place of a deleted item.
-            std::vector<int> kept;
-            for (const QModelIndex& at : list->selectionModel()->selectedIndexes()) {
-                if (at.row() != index)
-                    kept.push_back(at.row() > index ? at.row() - 1 : at.row());
-            }
-            delete list->takeItem(index);
-            QItemSelection selection;
-            for (const int row : kept) {
-                const QModelIndex at = list->model()->index(row, 0);
-                selection.select(at, at);
-            }
-            list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-            return count - 1;
-        }
-        case LB_SETHORIZONTALEXTENT:
-            if (auto* box = dynamic_cast<ListBoxWidget*>(list))
-                box->SetExtent(index);
-            return 0;
-        case LB_RESETCONTENT:
-            list->clear();
-            return 0;
-        case LB_GETCOUNT:
-            return count;
-        case LB_GETCURSEL:
-            if (Multiple())
-                return list->currentRow() < 0 ? LB_ERR : list->currentRow();
-            return list->selectedItems().isEmpty() ? LB_ERR : list->row(list->selectedItems().first());
-        case LB_SETCURSEL:
-            if (Multiple())
-                return LB_ERR;
-            list->clearSelection();
-            if (index < 0 || index >= count) {
-                list->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
-                return index == -1 ? LB_ERR : LB_ERR;
-            }
-            list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-            list->scrollToItem(list->item(index));
-            return index;
-        case LB_GETSEL:
-            if (index < 0 || index >= count)
-                return LB_ERR;
-            return list->item(index)->isSelected() ? 1 : 0;
-        case LB_SETSEL: {
-            if (!Multiple())
-                return LB_ERR;
-            const int which = static_cast<int>(lParam);
-            if (which == -1) {
-                for (int i = 0; i < count; ++i)
-                    list->item(i)->setSelected(wParam != 0);
-                return 0;
-            }
-            if (which < 0 || which >= count)
-                return LB_ERR;
-            list->item(which)->setSelected(wParam != 0);
-            return 0;
-        }
-        case LB_GETSELCOUNT: {
-            if (!Multiple())
-                return LB_ERR;
-            int n = 0;
-            for (int i = 0; i < count; ++i)
-                n += list->item(i)->isSelected() ? 1 : 0;
-            return n;
-        }
-        case LB_GETSELITEMS: {
-            if (!Multiple())
-                return LB_ERR;
-            int* out = reinterpret_cast<int*>(lParam);
-            int n = 0;
-            for (int i = 0; i < count && n < index; ++i) {
-                if (list->item(i)->isSelected())
-                    out[n++] = i;
-            }
-            return n;
-        }
-        case LB_GETTEXTLEN:
-            if (index < 0 || index >= count)
-                return LB_ERR;
-            return FromQt(list->item(index)->text()).GetLength();
-        case LB_GETTEXT: {
-            if (index < 0 || index >= count)
-                return LB_ERR;
-            const CString text = FromQt(list->item(index)->text());
-            std::memcpy(reinterpret_cast<char*>(lParam), text.c_str(), static_cast<size_t>(text.GetLength()) + 1);
-            return text.GetLength();
-        }
-        default:
-            return 0;
-        }
-    }
-
-    // Entries added while drawing is held back go in together, as one insertion.
-    void FlushPending()
-    {
-        if (m_pending.isEmpty())
-            return;
-        QStringList pending;
-        pending.swap(m_pending);
-        List()->addItems(pending);
-    }
-
-    bool m_redraw = true;
-    QStringList m_pending;
 };
 
 // Radio buttons are exclusive within their group: from a WS_GROUP button up to the next one.
@@ -598,7 +452,12 @@ HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, dou
             m->setLineWrapMode((ctl.style & WS_HSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
             m->setVerticalScrollBarPolicy((ctl.style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
             m->setTabChangesFocus(true);
-            QObject::connect(m, &QPlainTextEdit::textChanged, m, [e, h] {
+            // A line breaks between words, and where a word is wider than the line, or where the
+            // script has no spaces (Chinese, Japanese), between any two characters.
+            m->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            FollowTextDirection(m);
+            QObject::connect(m, &QPlainTextEdit::textChanged, m, [e, h, m] {
+                FollowTextDirection(m);
                 e->UserEdited();
                 NotifyParent(h, EN_CHANGE);
             });
@@ -647,19 +506,9 @@ HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, dou
         w = label;
         break;
     }
-    case ControlClass::ListBox: {
-        h = new ListBoxHandle;
-        auto* list = new ListBoxWidget(client);
-        list->setSelectionMode((ctl.style & LBS_EXTENDEDSEL)   ? QAbstractItemView::ExtendedSelection
-                               : (ctl.style & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
-                                                               : QAbstractItemView::SingleSelection);
-        list->setUniformItemSizes(true);
-        QObject::connect(list, &QListWidget::itemSelectionChanged, list, [h] { NotifyParent(h, LBN_SELCHANGE); });
-        QObject::connect(list, &QListWidget::itemDoubleClicked, list, [h] { NotifyParent(h, LBN_DBLCLK); });
-        list->setFocusPolicy((ctl.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
-        w = list;
+    case ControlClass::ListBox:
+        w = CreateListBox(h, client, ctl);
         break;
-    }
     }
     h->id = ctl.id == IDC_STATIC ? 0xFFFF : ctl.id;
     h->style = ctl.style;

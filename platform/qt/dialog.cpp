@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -134,8 +134,13 @@ namespace platform {
 
 QFont TemplateFont(const char* name, int pointSize)
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSize(pointSize > 0 ? pointSize : 8);
+    // The desktop's default font: a user who sets larger text gets larger windows, as dialogs
+    // grow on a desktop set to large fonts.
+    QFont font = QApplication::font();
+    const double desktopPoints = QFontInfo(font).pointSizeF();
+    constexpr double kUsualPoints = 9.0;
+    const double scale = desktopPoints > 0 ? desktopPoints / kUsualPoints : 1.0;
+    font.setPointSizeF((pointSize > 0 ? pointSize : 8) * scale);
     if (name && std::string_view(name) == "System")
         font.setBold(true);
     return font;
@@ -216,6 +221,7 @@ HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner)
             h->defaultId = ctl.id;
     }
     NameByLabels(made);
+    SetUpGroupKeys(h);
     return h;
 }
 

@@ -63,12 +63,18 @@ HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner);
 // Creates one control of a template inside `dialog`, in the given font's dialog units.
 HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, double unitX, double unitY);
 
+// Gives a dialog's buttons the arrow keys within their group, and its groups of radio buttons
+// the Tab stop at their checked one.
+void SetUpGroupKeys(HWND dialog);
+
 // Names each edit and list box of a dialog for screen readers by the static text that labels it
 // on screen, from the controls made and their templates.
 void NameByLabels(const std::vector<std::pair<HWND, const ControlTemplate*>>& controls);
 
 // Pixel size of a dialog unit for a template font.
 void DialogUnits(const QFont& font, double& unitX, double& unitY);
+// The font a template names, in the desktop's family, its point size grown or shrunk as the
+// desktop's default font is against the usual 9 points.
 QFont TemplateFont(const char* name, int pointSize);
 
 // One running modal loop (a dialog's, a message box's, a file dialog's, a menu's), registered
@@ -107,6 +113,10 @@ bool CameByItself();
 // The frame the window manager puts around `window`; for a window not framed yet, the frame of
 // the windows framed before it.
 QMargins FrameMargins(QWidget* window);
+
+// Where a window's frame at `frame` goes to stay within the work area of the screen its middle
+// is on: moved just enough to fit, or, larger than the area, with its top left corner there.
+QPoint KeptOnScreen(const QRect& frame);
 
 // The windows of the running modal dialogs, outermost first.
 std::vector<HWND> ModalWindows();

@@ -4,13 +4,16 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
-#include <QDBusVirtualObject>
 #include <QImage>
+#include <QTimer>
 #include <QtEndian>
+
+#include <optional>
 
 #include "platform/qt/handles.h"
 
@@ -22,22 +25,21 @@ const QString kItemInterface = QStringLiteral("org.kde.StatusNotifierItem");
 const QString kItemPath = QStringLiteral("/StatusNotifierItem");
 const QString kMenuInterface = QStringLiteral("com.canonical.dbusmenu");
 const QString kMenuPath = QStringLiteral("/StatusNotifierItem/Menu");
-const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 
 // Separators have no command: their menu ids come from a range no command uses.
 constexpr int kSeparatorIds = 0x10000;
 
 // One picture of the icon: ARGB32 pixels in network byte order.
-struct IconPixmap {
+struct Pixmap {
     int width = 0;
     int height = 0;
     QByteArray pixels;
 };
-using IconPixmaps = QList<IconPixmap>;
+using Pixmaps = QList<Pixmap>;
 
-struct ToolTip {
+struct ItemToolTip {
     QString iconName;
-    IconPixmaps pixmaps;
+    Pixmaps pixmaps;
     QString title;
     QString text;
 };
@@ -54,16 +56,25 @@ struct MenuProperties {
     QVariantMap properties;
 };
 
+// What the host tells of an entry: "clicked", "hovered", "opened", "closed".
+struct MenuEvent {
+    int id = 0;
+    QString name;
+    QDBusVariant data;
+    uint time = 0;
+};
+
 } // namespace
 
-Q_DECLARE_METATYPE(IconPixmap)
-Q_DECLARE_METATYPE(ToolTip)
+Q_DECLARE_METATYPE(Pixmap)
+Q_DECLARE_METATYPE(ItemToolTip)
 Q_DECLARE_METATYPE(MenuLayout)
 Q_DECLARE_METATYPE(MenuProperties)
+Q_DECLARE_METATYPE(MenuEvent)
 
 namespace {
 
-QDBusArgument& operator<<(QDBusArgument& arg, const IconPixmap& p)
+QDBusArgument& operator<<(QDBusArgument& arg, const Pixmap& p)
 {
     arg.beginStructure();
     arg << p.width << p.height << p.pixels;
@@ -71,7 +82,7 @@ QDBusArgument& operator<<(QDBusArgument& arg, const IconPixmap& p)
     return arg;
 }
 
-const QDBusArgument& operator>>(const QDBusArgument& arg, IconPixmap& p)
+const QDBusArgument& operator>>(const QDBusArgument& arg, Pixmap& p)
 {
     arg.beginStructure();
     arg >> p.width >> p.height >> p.pixels;
@@ -79,7 +90,7 @@ const QDBusArgument& operator>>(const QDBusArgument& arg, IconPixmap& p)
     return arg;
 }
 
-QDBusArgument& operator<<(QDBusArgument& arg, const ToolTip& t)
+QDBusArgument& operator<<(QDBusArgument& arg, const ItemToolTip& t)
 {
     arg.beginStructure();
     arg << t.iconName << t.pixmaps << t.title << t.text;
@@ -87,7 +98,7 @@ QDBusArgument& operator<<(QDBusArgument& arg, const ToolTip& t)
     return arg;
 }
 
-const QDBusArgument& operator>>(const QDBusArgument& arg, ToolTip& t)
+const QDBusArgument& operator>>(const QDBusArgument& arg, ItemToolTip& t)
 {
     arg.beginStructure();
     arg >> t.iconName >> t.pixmaps >> t.title >> t.text;
@@ -138,28 +149,49 @@ const QDBusArgument& operator>>(const QDBusArgument& arg, MenuProperties& m)
     return arg;
 }
 
+QDBusArgument& operator<<(QDBusArgument& arg, const MenuEvent& e)
+{
+    arg.beginStructure();
+    arg << e.id << e.name << e.data << e.time;
+    arg.endStructure();
+    return arg;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& arg, MenuEvent& e)
+{
+    arg.beginStructure();
+    arg >> e.id >> e.name >> e.data >> e.time;
+    arg.endStructure();
+    return arg;
+}
+
 void RegisterTypes()
 {
     static const bool once = [] {
-        qDBusRegisterMetaType<IconPixmap>();
-        qDBusRegisterMetaType<IconPixmaps>();
-        qDBusRegisterMetaType<ToolTip>();
+        qDBusRegisterMetaType<Pixmap>();
+        qDBusRegisterMetaType<Pixmaps>();
+        qDBusRegisterMetaType<ItemToolTip>();
         qDBusRegisterMetaType<MenuLayout>();
         qDBusRegisterMetaType<MenuProperties>();
         qDBusRegisterMetaType<QList<MenuProperties>>();
+        qDBusRegisterMetaType<MenuEvent>();
+        qDBusRegisterMetaType<QList<MenuEvent>>();
+        // QtDBus finds a slot's argument types by the names the slot gives them; a type of this
+        // file's unnamed namespace has another name of its own.
+        qRegisterMetaType<QList<MenuEvent>>("QList<MenuEvent>");
         return true;
     }();
     (void)once;
 }
 
-IconPixmaps PixmapsOf(const QIcon& icon)
+Pixmaps PixmapsOf(const QIcon& icon)
 {
-    IconPixmaps result;
+    Pixmaps result;
     for (int size : {16, 22, 24, 32, 48}) {
         const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
         if (image.isNull())
             continue;
-        IconPixmap p{image.width(), image.height(), QByteArray(image.width() * image.height() * 4, '\0')};
+        Pixmap p{image.width(), image.height(), QByteArray(image.width() * image.height() * 4, '\0')};
         auto* out = reinterpret_cast<quint32*>(p.pixels.data());
         for (int y = 0; y < image.height(); ++y) {
             const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
@@ -210,232 +242,209 @@ QVariantMap PropertiesOf(const MenuItem& item)
     return p;
 }
 
-QDBusMessage Reply(const QDBusMessage& call, const QVariantList& args = {})
+// Runs `handler` once the caller has its answer: it may run a loop of its own (a menu, a
+// message box).
+void AfterAnswer(QObject& context, std::function<void()> handler)
 {
-    QDBusMessage reply = call.createReply();
-    reply.setArguments(args);
-    return reply;
-}
-
-QVariant Variant(const QVariant& v) { return QVariant::fromValue(QDBusVariant(v)); }
-
-// Answers Get and GetAll of org.freedesktop.DBus.Properties from the object's properties.
-bool AnswerProperties(const QDBusMessage& message, const QDBusConnection& connection, const QVariantMap& all)
-{
-    const QVariantList args = message.arguments();
-    if (message.member() == QLatin1String("GetAll"))
-        return connection.send(Reply(message, {all}));
-    if (message.member() != QLatin1String("Get") || args.size() != 2)
-        return false;
-    const QString name = args.at(1).toString();
-    if (!all.contains(name))
-        return connection.send(message.createErrorReply(QDBusError::UnknownProperty, name));
-    return connection.send(Reply(message, {Variant(all.value(name))}));
+    QTimer::singleShot(0, &context, [handler = std::move(handler)] {
+        if (handler)
+            handler();
+    });
 }
 
 } // namespace
 
-// The item object: its properties and the host's clicks.
-class NotifierItem::ItemObject : public QDBusVirtualObject {
+// The objects on the bus answer with their typed slots and properties: QtDBus takes only calls
+// whose arguments are those of a slot, answering any other with UnknownMethod, and answers
+// org.freedesktop.DBus.Properties from the properties.
+
+// The item: its properties, and the host's clicks.
+class NotifierItem::ItemObject : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
+    Q_CLASSINFO("D-Bus Introspection",
+                "<interface name=\"org.kde.StatusNotifierItem\">"
+                "<property name=\"Category\" type=\"s\" access=\"read\"/>"
+                "<property name=\"Id\" type=\"s\" access=\"read\"/>"
+                "<property name=\"Title\" type=\"s\" access=\"read\"/>"
+                "<property name=\"Status\" type=\"s\" access=\"read\"/>"
+                "<property name=\"WindowId\" type=\"i\" access=\"read\"/>"
+                "<property name=\"IconThemePath\" type=\"s\" access=\"read\"/>"
+                "<property name=\"IconName\" type=\"s\" access=\"read\"/>"
+                "<property name=\"IconPixmap\" type=\"a(iiay)\" access=\"read\"/>"
+                "<property name=\"OverlayIconName\" type=\"s\" access=\"read\"/>"
+                "<property name=\"OverlayIconPixmap\" type=\"a(iiay)\" access=\"read\"/>"
+                "<property name=\"AttentionIconName\" type=\"s\" access=\"read\"/>"
+                "<property name=\"AttentionIconPixmap\" type=\"a(iiay)\" access=\"read\"/>"
+                "<property name=\"AttentionMovieName\" type=\"s\" access=\"read\"/>"
+                "<property name=\"ToolTip\" type=\"(sa(iiay)ss)\" access=\"read\"/>"
+                "<property name=\"ItemIsMenu\" type=\"b\" access=\"read\"/>"
+                "<property name=\"Menu\" type=\"o\" access=\"read\"/>"
+                "<method name=\"ContextMenu\"><arg name=\"x\" type=\"i\" direction=\"in\"/><arg name=\"y\" type=\"i\" direction=\"in\"/></method>"
+                "<method name=\"Activate\"><arg name=\"x\" type=\"i\" direction=\"in\"/><arg name=\"y\" type=\"i\" direction=\"in\"/></method>"
+                "<method name=\"SecondaryActivate\"><arg name=\"x\" type=\"i\" direction=\"in\"/><arg name=\"y\" type=\"i\" direction=\"in\"/></method>"
+                "<method name=\"Scroll\"><arg name=\"delta\" type=\"i\" direction=\"in\"/><arg name=\"orientation\" type=\"s\" direction=\"in\"/></method>"
+                "<signal name=\"NewTitle\"/><signal name=\"NewIcon\"/><signal name=\"NewToolTip\"/>"
+                "<signal name=\"NewStatus\"><arg name=\"status\" type=\"s\"/></signal>"
+                "</interface>")
+    Q_PROPERTY(QString Category READ Category)
+    Q_PROPERTY(QString Id READ Id)
+    Q_PROPERTY(QString Title READ Title)
+    Q_PROPERTY(QString Status READ Status)
+    Q_PROPERTY(int WindowId READ WindowId)
+    Q_PROPERTY(QString IconThemePath READ NoName)
+    Q_PROPERTY(QString IconName READ NoName)
+    Q_PROPERTY(Pixmaps IconPixmap READ IconPixmap)
+    Q_PROPERTY(QString OverlayIconName READ NoName)
+    Q_PROPERTY(Pixmaps OverlayIconPixmap READ NoPixmaps)
+    Q_PROPERTY(QString AttentionIconName READ NoName)
+    Q_PROPERTY(Pixmaps AttentionIconPixmap READ NoPixmaps)
+    Q_PROPERTY(QString AttentionMovieName READ NoName)
+    Q_PROPERTY(ItemToolTip ToolTip READ ToolTip)
+    Q_PROPERTY(bool ItemIsMenu READ ItemIsMenu)
+    Q_PROPERTY(QDBusObjectPath Menu READ Menu)
+
 public:
     explicit ItemObject(NotifierItem& item) : m_item(item) {}
 
-    QString introspect(const QString&) const override
+    QString Category() const { return QStringLiteral("ApplicationStatus"); }
+    QString Id() const { return QCoreApplication::applicationName(); }
+    QString Title() const { return QCoreApplication::applicationName(); }
+    QString Status() const { return QStringLiteral("Active"); }
+    int WindowId() const { return 0; }
+    QString NoName() const { return {}; }
+    Pixmaps IconPixmap() const { return PixmapsOf(m_item.m_icon); }
+    Pixmaps NoPixmaps() const { return {}; }
+    // A tip of two lines: the first is its title, the second its text.
+    ItemToolTip ToolTip() const
     {
-        return QStringLiteral(
-            "<interface name=\"org.kde.StatusNotifierItem\">"
-            "<property name=\"Category\" type=\"s\" access=\"read\"/>"
-            "<property name=\"Id\" type=\"s\" access=\"read\"/>"
-            "<property name=\"Title\" type=\"s\" access=\"read\"/>"
-            "<property name=\"Status\" type=\"s\" access=\"read\"/>"
-            "<property name=\"WindowId\" type=\"i\" access=\"read\"/>"
-            "<property name=\"IconThemePath\" type=\"s\" access=\"read\"/>"
-            "<property name=\"IconName\" type=\"s\" access=\"read\"/>"
-            "<property name=\"IconPixmap\" type=\"a(iiay)\" access=\"read\"/>"
-            "<property name=\"OverlayIconName\" type=\"s\" access=\"read\"/>"
-            "<property name=\"OverlayIconPixmap\" type=\"a(iiay)\" access=\"read\"/>"
-            "<property name=\"AttentionIconName\" type=\"s\" access=\"read\"/>"
-            "<property name=\"AttentionIconPixmap\" type=\"a(iiay)\" access=\"read\"/>"
-            "<property name=\"AttentionMovieName\" type=\"s\" access=\"read\"/>"
-            "<property name=\"ToolTip\" type=\"(sa(iiay)ss)\" access=\"read\"/>"
-            "<property name=\"ItemIsMenu\" type=\"b\" access=\"read\"/>"
-            "<property name=\"Menu\" type=\"o\" access=\"read\"/>"
-            "<method name=\"ContextMenu\"><arg name=\"x\" type=\"i\" direction=\"in\"/><arg name=\"y\" type=\"i\" direction=\"in\"/></method>"
-            "<method name=\"Activate\"><arg name=\"x\" type=\"i\" direction=\"in\"/><arg name=\"y\" type=\"i\" direction=\"in\"/></method>"
-            "<method name=\"SecondaryActivate\"><arg name=\"x\" type=\"i\" direction=\"in\"/><arg name=\"y\" type=\"i\" direction=\"in\"/></method>"
-            "<method name=\"Scroll\"><arg name=\"delta\" type=\"i\" direction=\"in\"/><arg name=\"orientation\" type=\"s\" direction=\"in\"/></method>"
-            "<signal name=\"NewTitle\"/><signal name=\"NewIcon\"/><signal name=\"NewToolTip\"/>"
-            "<signal name=\"NewStatus\"><arg name=\"status\" type=\"s\"/></signal>"
-            "</interface>");
+        return {QString(), {}, m_item.m_tip.section(QLatin1Char('\n'), 0, 0), m_item.m_tip.section(QLatin1Char('\n'), 1)};
     }
+    bool ItemIsMenu() const { return false; }
+    QDBusObjectPath Menu() const { return QDBusObjectPath(kMenuPath); }
 
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
-    {
-        const QString member = message.member();
-        if (message.interface() == kPropertiesInterface)
-            return AnswerProperties(message, connection, Properties());
-        if (message.interface() != kItemInterface && !message.interface().isEmpty())
-            return false;
-        const std::function<void()>* handler = nullptr;
-        if (member == QLatin1String("Activate"))
-            handler = &m_item.m_events.activate;
-        else if (member == QLatin1String("ContextMenu"))
-            handler = &m_item.m_events.contextMenu;
-        else if (member != QLatin1String("SecondaryActivate") && member != QLatin1String("Scroll"))
-            return false;
-        // Answered first: the handler may run a loop of its own (a menu, a message box).
-        if (message.isReplyRequired())
-            connection.send(Reply(message));
-        if (handler && *handler)
-            (*handler)();
-        return true;
-    }
+public Q_SLOTS:
+    void Activate(int, int) { AfterAnswer(m_item, m_item.m_events.activate); }
+    void ContextMenu(int, int) { AfterAnswer(m_item, m_item.m_events.contextMenu); }
+    void SecondaryActivate(int, int) {}
+    void Scroll(int, const QString&) {}
 
 private:
-    QVariantMap Properties() const
-    {
-        const IconPixmaps pixmaps = PixmapsOf(m_item.m_icon);
-        const QString name = QCoreApplication::applicationName();
-        return {
-            {QStringLiteral("Category"), QStringLiteral("ApplicationStatus")},
-            {QStringLiteral("Id"), name},
-            {QStringLiteral("Title"), name},
-            {QStringLiteral("Status"), QStringLiteral("Active")},
-            {QStringLiteral("WindowId"), 0},
-            {QStringLiteral("IconThemePath"), QString()},
-            {QStringLiteral("IconName"), QString()},
-            {QStringLiteral("IconPixmap"), QVariant::fromValue(pixmaps)},
-            {QStringLiteral("OverlayIconName"), QString()},
-            {QStringLiteral("OverlayIconPixmap"), QVariant::fromValue(IconPixmaps())},
-            {QStringLiteral("AttentionIconName"), QString()},
-            {QStringLiteral("AttentionIconPixmap"), QVariant::fromValue(IconPixmaps())},
-            {QStringLiteral("AttentionMovieName"), QString()},
-            // A tip of two lines: the first is its title, the second its text.
-            {QStringLiteral("ToolTip"), QVariant::fromValue(ToolTip{QString(), {}, m_item.m_tip.section(QLatin1Char('\n'), 0, 0),
-                                                                    m_item.m_tip.section(QLatin1Char('\n'), 1)})},
-            {QStringLiteral("ItemIsMenu"), false},
-            {QStringLiteral("Menu"), QVariant::fromValue(QDBusObjectPath(kMenuPath))},
-        };
-    }
-
     NotifierItem& m_item;
 };
 
 // The exported menu: a flat list of the owner's entries under the root, id 0.
-class NotifierItem::MenuObject : public QDBusVirtualObject {
+class NotifierItem::MenuObject : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.canonical.dbusmenu")
+    Q_CLASSINFO("D-Bus Introspection",
+                "<interface name=\"com.canonical.dbusmenu\">"
+                "<property name=\"Version\" type=\"u\" access=\"read\"/>"
+                "<property name=\"TextDirection\" type=\"s\" access=\"read\"/>"
+                "<property name=\"Status\" type=\"s\" access=\"read\"/>"
+                "<property name=\"IconThemePath\" type=\"as\" access=\"read\"/>"
+                "<method name=\"GetLayout\"><arg type=\"i\" direction=\"in\"/><arg type=\"i\" direction=\"in\"/>"
+                "<arg type=\"as\" direction=\"in\"/><arg type=\"u\" direction=\"out\"/><arg type=\"(ia{sv}av)\" direction=\"out\"/></method>"
+                "<method name=\"GetGroupProperties\"><arg type=\"ai\" direction=\"in\"/><arg type=\"as\" direction=\"in\"/>"
+                "<arg type=\"a(ia{sv})\" direction=\"out\"/></method>"
+                "<method name=\"GetProperty\"><arg type=\"i\" direction=\"in\"/><arg type=\"s\" direction=\"in\"/>"
+                "<arg type=\"v\" direction=\"out\"/></method>"
+                "<method name=\"Event\"><arg type=\"i\" direction=\"in\"/><arg type=\"s\" direction=\"in\"/>"
+                "<arg type=\"v\" direction=\"in\"/><arg type=\"u\" direction=\"in\"/></method>"
+                "<method name=\"EventGroup\"><arg type=\"a(isvu)\" direction=\"in\"/><arg type=\"ai\" direction=\"out\"/></method>"
+                "<method name=\"AboutToShow\"><arg type=\"i\" direction=\"in\"/><arg type=\"b\" direction=\"out\"/></method>"
+                "<method name=\"AboutToShowGroup\"><arg type=\"ai\" direction=\"in\"/><arg type=\"ai\" direction=\"out\"/>"
+                "<arg type=\"ai\" direction=\"out\"/></method>"
+                "<signal name=\"ItemsPropertiesUpdated\"><arg type=\"a(ia{sv})\"/><arg type=\"a(ias)\"/></signal>"
+                "<signal name=\"LayoutUpdated\"><arg type=\"u\"/><arg type=\"i\"/></signal>"
+                "</interface>")
+    Q_PROPERTY(uint Version READ Version)
+    Q_PROPERTY(QString TextDirection READ TextDirection)
+    Q_PROPERTY(QString Status READ Status)
+    Q_PROPERTY(QStringList IconThemePath READ IconThemePath)
+
 public:
     explicit MenuObject(NotifierItem& item) : m_item(item) {}
 
-    QString introspect(const QString&) const override
+    uint Version() const { return 3; }
+    QString TextDirection() const { return QStringLiteral("ltr"); }
+    QString Status() const { return QStringLiteral("normal"); }
+    QStringList IconThemePath() const { return {}; }
+
+public Q_SLOTS:
+    uint GetLayout(int parent, int, const QStringList&, MenuLayout& layout)
     {
-        return QStringLiteral(
-            "<interface name=\"com.canonical.dbusmenu\">"
-            "<property name=\"Version\" type=\"u\" access=\"read\"/>"
-            "<property name=\"TextDirection\" type=\"s\" access=\"read\"/>"
-            "<property name=\"Status\" type=\"s\" access=\"read\"/>"
-            "<property name=\"IconThemePath\" type=\"as\" access=\"read\"/>"
-            "<method name=\"GetLayout\"><arg type=\"i\" direction=\"in\"/><arg type=\"i\" direction=\"in\"/>"
-            "<arg type=\"as\" direction=\"in\"/><arg type=\"u\" direction=\"out\"/><arg type=\"(ia{sv}av)\" direction=\"out\"/></method>"
-            "<method name=\"GetGroupProperties\"><arg type=\"ai\" direction=\"in\"/><arg type=\"as\" direction=\"in\"/>"
-            "<arg type=\"a(ia{sv})\" direction=\"out\"/></method>"
-            "<method name=\"GetProperty\"><arg type=\"i\" direction=\"in\"/><arg type=\"s\" direction=\"in\"/>"
-            "<arg type=\"v\" direction=\"out\"/></method>"
-            "<method name=\"Event\"><arg type=\"i\" direction=\"in\"/><arg type=\"s\" direction=\"in\"/>"
-            "<arg type=\"v\" direction=\"in\"/><arg type=\"u\" direction=\"in\"/></method>"
-            "<method name=\"EventGroup\"><arg type=\"a(isvu)\" direction=\"in\"/><arg type=\"ai\" direction=\"out\"/></method>"
-            "<method name=\"AboutToShow\"><arg type=\"i\" direction=\"in\"/><arg type=\"b\" direction=\"out\"/></method>"
-            "<method name=\"AboutToShowGroup\"><arg type=\"ai\" direction=\"in\"/><arg type=\"ai\" direction=\"out\"/>"
-            "<arg type=\"ai\" direction=\"out\"/></method>"
-            "<signal name=\"ItemsPropertiesUpdated\"><arg type=\"a(ia{sv})\"/><arg type=\"a(ias)\"/></signal>"
-            "<signal name=\"LayoutUpdated\"><arg type=\"u\"/><arg type=\"i\"/></signal>"
-            "</interface>");
+        const std::optional<QVariantMap> properties = EntryProperties(parent);
+        if (!properties) {
+            NoSuchItem();
+            return 0;
+        }
+        layout = MenuLayout{parent, *properties, {}};
+        if (parent == 0) {
+            for (std::size_t i = 0; i < m_item.m_items.size(); ++i) {
+                const MenuItem& item = m_item.m_items[i];
+                layout.children.append(QDBusVariant(QVariant::fromValue(MenuLayout{MenuIdOf(item, i), PropertiesOf(item), {}})));
+            }
+        }
+        return m_item.m_revision;
     }
 
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    QList<MenuProperties> GetGroupProperties(const QList<int>& ids, const QStringList&)
     {
-        const QString member = message.member();
-        const QVariantList args = message.arguments();
-        if (message.interface() == kPropertiesInterface) {
-            return AnswerProperties(message, connection,
-                                    {{QStringLiteral("Version"), 3u},
-                                     {QStringLiteral("TextDirection"), QStringLiteral("ltr")},
-                                     {QStringLiteral("Status"), QStringLiteral("normal")},
-                                     {QStringLiteral("IconThemePath"), QStringList()}});
+        QList<MenuProperties> found;
+        for (int id : ids) {
+            if (const std::optional<QVariantMap> properties = EntryProperties(id))
+                found.append({id, *properties});
         }
-        if (member == QLatin1String("GetLayout") && args.size() == 3) {
-            const int parent = args.at(0).toInt();
-            MenuLayout root{0, {{QStringLiteral("children-display"), QStringLiteral("submenu")}}, {}};
-            if (parent == 0) {
-                for (std::size_t i = 0; i < m_item.m_items.size(); ++i) {
-                    const MenuItem& item = m_item.m_items[i];
-                    root.children.append(QDBusVariant(QVariant::fromValue(MenuLayout{MenuIdOf(item, i), PropertiesOf(item), {}})));
-                }
-            } else if (const MenuItem* item = Find(parent)) {
-                root = MenuLayout{parent, PropertiesOf(*item), {}};
-            } else {
-                return connection.send(message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("no such menu item")));
-            }
-            return connection.send(Reply(message, {m_item.m_revision, QVariant::fromValue(root)}));
-        }
-        if (member == QLatin1String("GetGroupProperties") && !args.isEmpty()) {
-            const auto ids = qdbus_cast<QList<int>>(args.at(0));
-            QList<MenuProperties> found;
-            for (int id : ids) {
-                if (id == 0)
-                    found.append({0, {{QStringLiteral("children-display"), QStringLiteral("submenu")}}});
-                else if (const MenuItem* item = Find(id))
-                    found.append({id, PropertiesOf(*item)});
-            }
-            return connection.send(Reply(message, {QVariant::fromValue(found)}));
-        }
-        if (member == QLatin1String("GetProperty") && args.size() == 2) {
-            const MenuItem* item = Find(args.at(0).toInt());
-            const QVariantMap p = item ? PropertiesOf(*item) : QVariantMap();
-            return connection.send(Reply(message, {Variant(p.value(args.at(1).toString()))}));
-        }
-        if (member == QLatin1String("Event") && args.size() >= 2) {
-            const bool sent = message.isReplyRequired() ? connection.send(Reply(message)) : true;
-            OnEvent(args.at(0).toInt(), args.at(1).toString());
-            return sent;
-        }
-        if (member == QLatin1String("EventGroup") && !args.isEmpty()) {
-            const QDBusArgument events = qvariant_cast<QDBusArgument>(args.at(0));
-            std::vector<std::pair<int, QString>> received;
-            events.beginArray();
-            while (!events.atEnd()) {
-                int id = 0;
-                QString name;
-                QDBusVariant data;
-                uint time = 0;
-                events.beginStructure();
-                events >> id >> name >> data >> time;
-                events.endStructure();
-                received.emplace_back(id, name);
-            }
-            events.endArray();
-            const bool sent = connection.send(Reply(message, {QVariant::fromValue(QList<int>())}));
-            for (const auto& [id, name] : received)
-                OnEvent(id, name);
-            return sent;
-        }
-        if (member == QLatin1String("AboutToShow") && !args.isEmpty()) {
-            const unsigned before = m_item.m_revision;
-            if (args.at(0).toInt() == 0 && m_item.m_events.aboutToShow)
-                m_item.m_events.aboutToShow();
-            return connection.send(Reply(message, {m_item.m_revision != before}));
-        }
-        if (member == QLatin1String("AboutToShowGroup") && !args.isEmpty()) {
-            const auto ids = qdbus_cast<QList<int>>(args.at(0));
-            const unsigned before = m_item.m_revision;
-            if (ids.contains(0) && m_item.m_events.aboutToShow)
-                m_item.m_events.aboutToShow();
-            const QList<int> updates = m_item.m_revision != before ? QList<int>{0} : QList<int>{};
-            return connection.send(Reply(message, {QVariant::fromValue(updates), QVariant::fromValue(QList<int>())}));
-        }
-        return false;
+        return found;
+    }
+
+    QDBusVariant GetProperty(int id, const QString& name)
+    {
+        const std::optional<QVariantMap> properties = EntryProperties(id);
+        if (!properties)
+            NoSuchItem();
+        else if (!properties->contains(name))
+            sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("no such property"));
+        else
+            return QDBusVariant(properties->value(name));
+        return {};
+    }
+
+    void Event(int id, const QString& name, const QDBusVariant&, uint) { OnEvent(id, name); }
+
+    QList<int> EventGroup(const QList<MenuEvent>& events)
+    {
+        for (const MenuEvent& e : events)
+            OnEvent(e.id, e.name);
+        return {};
+    }
+
+    bool AboutToShow(int id)
+    {
+        const unsigned before = m_item.m_revision;
+        if (id == 0 && m_item.m_events.aboutToShow)
+            m_item.m_events.aboutToShow();
+        return m_item.m_revision != before;
+    }
+
+    QList<int> AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors)
+    {
+        idErrors.clear();
+        return ids.contains(0) && AboutToShow(0) ? QList<int>{0} : QList<int>{};
     }
 
 private:
+    // An entry's properties, and the root's for 0; none for an id of no entry.
+    std::optional<QVariantMap> EntryProperties(int id) const
+    {
+        if (id == 0)
+            return QVariantMap{{QStringLiteral("children-display"), QStringLiteral("submenu")}};
+        if (const MenuItem* item = Find(id))
+            return PropertiesOf(*item);
+        return std::nullopt;
+    }
+
     const MenuItem* Find(int id) const
     {
         for (std::size_t i = 0; i < m_item.m_items.size(); ++i) {
@@ -445,13 +454,18 @@ private:
         return nullptr;
     }
 
+    void NoSuchItem() const { sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("no such menu item")); }
+
     void OnEvent(int id, const QString& name)
     {
         const MenuItem* item = Find(id);
         if (name != QLatin1String("clicked") || !item || (item->flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)))
             return;
-        if (m_item.m_events.command)
-            m_item.m_events.command(item->id);
+        const UINT command = item->id;
+        AfterAnswer(m_item, [this, command] {
+            if (m_item.m_events.command)
+                m_item.m_events.command(command);
+        });
     }
 
     NotifierItem& m_item;
@@ -467,8 +481,9 @@ NotifierItem::NotifierItem(const QIcon& icon, const QString& tip, Events events)
     QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_service);
     m_itemObject = std::make_unique<ItemObject>(*this);
     m_menuObject = std::make_unique<MenuObject>(*this);
-    bus.registerVirtualObject(kItemPath, m_itemObject.get());
-    bus.registerVirtualObject(kMenuPath, m_menuObject.get());
+    constexpr auto exported = QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties;
+    bus.registerObject(kItemPath, m_itemObject.get(), exported);
+    bus.registerObject(kMenuPath, m_menuObject.get(), exported);
     bus.registerService(m_service);
     // A watcher that starts or restarts (the panel) knows nothing of the item yet.
     m_watcher = std::make_unique<QDBusServiceWatcher>(kWatcherService, bus, QDBusServiceWatcher::WatchForRegistration);
@@ -535,3 +550,5 @@ void NotifierItem::SetMenu(const std::vector<MenuItem>& items)
     ++m_revision;
     Emit(kMenuPath, kMenuInterface, QStringLiteral("LayoutUpdated"), {m_revision, 0});
 }
+
+#include "notifieritem.moc"

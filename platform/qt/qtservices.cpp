@@ -4,12 +4,17 @@
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
@@ -18,6 +23,7 @@
 #include <ctime>
 
 #include "platform/base/codepage.h"
+#include "platform/qt/folderclaim.h"
 #include "platform/qt/handles.h"
 #include "platform/qt/presence.h"
 #include "platform/qt/trayicon.h"
@@ -115,12 +121,78 @@ private:
 };
 } // namespace
 
+// A message box that stays within the screen's work area: a text too long for it scrolls
+// inside the box, above buttons that stay in sight.
+class FittedMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        // The toolkit's box sizes itself to its whole text again at every layout request; once
+        // fitted to the screen it keeps that size.
+        if (m_fitted && e->type() == QEvent::LayoutRequest)
+            return QDialog::event(e);
+        return QMessageBox::event(e);
+    }
+
+    void showEvent(QShowEvent* e) override
+    {
+        QMessageBox::showEvent(e);  // sizes the box to its text
+        QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+        if (!screen)
+            return;
+        const QRect work = screen->availableGeometry();
+        const QMargins frame = platform::FrameMargins(this);
+        const int room = work.height() - frame.top() - frame.bottom();
+        if (height() <= room)
+            return;
+        ScrollText(room);
+        // Placed again for its new size: over its owner, as the toolkit places it.
+        const QPoint centre = parentWidget() && parentWidget()->isVisible() ? parentWidget()->frameGeometry().center()
+                                                                            : work.center();
+        const QSize outer = size().grownBy(frame);
+        move(platform::KeptOnScreen(QRect(centre - QPoint(outer.width() / 2, outer.height() / 2), outer)));
+    }
+
+private:
+    // Moves the text into a scrolling area and makes the box `height` tall.
+    void ScrollText(int height)
+    {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        const int at = grid && label ? grid->indexOf(label) : -1;
+        if (at < 0)
+            return;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(at, &row, &column, &rows, &columns);
+        const int width = this->width();
+        const int labelWidth = label->width();
+        grid->removeWidget(label);
+        auto* scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("tumo.msgbox.scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidgetResizable(true);
+        const QMargins margins = label->contentsMargins();
+        label->setContentsMargins(margins + QMargins(0, 0, 6, 0));  // the text clear of the scroll bar
+        scroll->setMinimumWidth(labelWidth + scroll->verticalScrollBar()->sizeHint().width());
+        scroll->setWidget(label);
+        grid->addWidget(scroll, row, column, rows, columns);
+        m_fitted = true;
+        setFixedSize(width + scroll->verticalScrollBar()->sizeHint().width(), height);
+    }
+
+    bool m_fitted = false;
+};
+
 QtDesktopServices::QtDesktopServices() = default;
 QtDesktopServices::~QtDesktopServices() = default;
 
 int QtDesktopServices::MessageBox(HWND owner, const CString& text, const CString& caption, UINT type)
 {
-    QMessageBox box(WidgetOf(owner));
+    FittedMessageBox box(WidgetOf(owner));
     // An owner disabled by a running dialog would disable the box with it.
     box.setEnabled(true);
     box.setWindowTitle(ToQt(caption));
@@ -216,8 +288,14 @@ std::optional<CString> QtDesktopServices::FileDialog(HWND owner, const FileDialo
         dialog.setNameFilters(filters);
     if (!request.defaultExt.IsEmpty())
         dialog.setDefaultSuffix(ToQt(request.defaultExt));
-    if (!request.fileName.IsEmpty())
-        dialog.selectFile(QString::fromStdString(NativePath(request.fileName.str())));
+    if (!request.fileName.IsEmpty()) {
+        // An initial name may be a folder to open the dialog in, with no name chosen yet.
+        const QString initial = QString::fromStdString(NativePath(request.fileName.str()));
+        if (QFileInfo(initial).isDir())
+            dialog.setDirectory(initial);
+        else
+            dialog.selectFile(initial);
+    }
     if (!platform::ModalLoop::MayRun())
         return std::nullopt;
     // Modal to its owner only, by the owner's disabling, as a message box is: exec() would
@@ -333,8 +411,17 @@ bool QtDesktopServices::OpenDocument(const CString& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(NativePath(path.str()))));
 }
 
+bool QtDesktopServices::ClaimFolder(const CString& folder, HWND window, UINT message, WPARAM wParam)
+{
+    m_folderClaim = std::make_unique<FolderClaim>();
+    return m_folderClaim->Claim(QString::fromStdString(NativePath(folder.str())), window, message, wParam);
+}
+
 void QtDesktopServices::WindowDestroyed(HWND hWnd)
 {
+    // The folder is let go with the window that answers for it, while the toolkit still runs.
+    if (m_folderClaim && m_folderClaim->Window() == hWnd)
+        m_folderClaim.reset();
     for (auto it = m_timers.begin(); it != m_timers.end();)
         it = it->first.first == hWnd ? m_timers.erase(it) : std::next(it);
     for (auto it = m_trays.begin(); it != m_trays.end();)

@@ -8,6 +8,7 @@
 
 #include "platform/services.h"
 
+class FolderClaim;
 class QTimer;
 class TrayIcon;
 
@@ -27,6 +28,7 @@ public:
     bool DeleteTrayIcon(HWND owner, UINT id) override;
     bool HasTray() override;
     bool OpenDocument(const CString& path) override;
+    bool ClaimFolder(const CString& folder, HWND window, UINT message, WPARAM wParam) override;
     void WindowDestroyed(HWND hWnd) override;
     std::time_t Time() override;
     UserBusy Busy() override;
@@ -42,4 +44,5 @@ private:
 
     std::map<std::pair<HWND, UINT_PTR>, Timer> m_timers;
     std::map<std::pair<HWND, UINT>, std::unique_ptr<TrayIcon>> m_trays;
+    std::unique_ptr<FolderClaim> m_folderClaim;
 };

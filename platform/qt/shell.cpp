@@ -48,11 +48,10 @@ BOOL Shell_NotifyIconA(DWORD message, NOTIFYICONDATA* data)
     }
 }
 
-HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, int)
+CString ShellDocumentPath(LPCSTR file)
 {
-    const auto result = [](std::intptr_t code) { return reinterpret_cast<HINSTANCE>(code); };
-    if (!file || (verb && std::string_view(verb) != "open"))
-        return result(SE_ERR_NOASSOC);
+    if (!file)
+        return CString();
     const QString path = QString::fromStdString(NativePath(file));
     QFileInfo info(path);
     // A relative document missing from the working directory may be one installed with the
@@ -63,8 +62,19 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, int)
             info = installed;
     }
     if (!info.exists())
+        return CString();
+    return CString(Utf8ToCp1252(info.absoluteFilePath().toStdString()));
+}
+
+HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, int)
+{
+    const auto result = [](std::intptr_t code) { return reinterpret_cast<HINSTANCE>(code); };
+    if (!file || (verb && std::string_view(verb) != "open"))
+        return result(SE_ERR_NOASSOC);
+    const CString path = ShellDocumentPath(file);
+    if (path.IsEmpty())
         return result(SE_ERR_FNF);
-    if (!Services().OpenDocument(CString(Utf8ToCp1252(info.absoluteFilePath().toStdString()))))
+    if (!Services().OpenDocument(path))
         return result(SE_ERR_NOASSOC);
     return result(42);
 }
@@ -142,6 +152,11 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT* re
 
 int CMenu::GetMenuItemCount() const { return ::GetMenuItemCount(m_hMenu); }
 
+BOOL ClaimFolder(LPCSTR folder, HWND window, UINT message, WPARAM wParam)
+{
+    return Services().ClaimFolder(CString(folder), window, message, wParam);
+}
+
 // ---- file dialog ----
 
 CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defaultExt, LPCSTR fileName, DWORD flags, LPCSTR filter,
@@ -170,10 +185,28 @@ INT_PTR CFileDialog::DoModal()
         request.filters.emplace_back(CString(f.substr(pos, bar1 - pos)), CString(f.substr(bar1 + 1, end - bar1 - 1)));
         pos = end + 1;
     }
-    CWnd* owner = CWnd::GetSafeOwner(m_pParentWnd);
-    const std::optional<CString> chosen = Services().FileDialog(owner ? owner->m_hWnd : nullptr, request);
-    if (!chosen)
-        return IDCANCEL;
-    m_strPathName = *chosen;
-    return IDOK;
+    CWnd* ownerWnd = CWnd::GetSafeOwner(m_pParentWnd);
+    HWND owner = ownerWnd ? ownerWnd->m_hWnd : nullptr;
+    for (;;) {
+        const std::optional<CString> chosen = Services().FileDialog(owner, request);
+        if (!chosen)
+            return IDCANCEL;
+        // The program keeps a chosen name in its settings file, one line a value: a name with a
+        // line break would come back cut. Such a name is refused, and the dialog comes back in
+        // the folder the user was in.
+        const std::string& path = chosen->str();
+        const size_t breakAt = path.find_first_of("\r\n");
+        if (breakAt == std::string::npos) {
+            m_strPathName = *chosen;
+            return IDOK;
+        }
+        Services().MessageBox(owner,
+                              "Tumo cannot use this file, because its name or the name of its folder holds a "
+                              "line break: tumo.ini could not remember it.\n\nRename the file or the folder, or "
+                              "choose another file.",
+                              AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+        const size_t slash = path.find_last_of("/\\");
+        if (slash != std::string::npos && slash < breakAt)
+            request.fileName = CString(path.substr(0, slash + 1));
+    }
 }

@@ -120,9 +120,17 @@ struct ToolTipHandle : HWND__ {
     {
         QLabel* tip = Tip();
         tip->setText(platform::ToQt(tools[current]));
-        tip->setMaximumWidth(maxWidth > 0 ? maxWidth : QWIDGETSIZE_MAX);
-        tip->setWordWrap(maxWidth > 0);
-        tip->adjustSize();
+        // On one line while it fits the maximum width, else wrapped at that whole width: a
+        // wrapping label on its own would take about half of it.
+        tip->setWordWrap(false);
+        const int oneLine = tip->sizeHint().width();
+        if (maxWidth > 0 && oneLine > maxWidth) {
+            tip->setWordWrap(true);
+            tip->setFixedWidth(maxWidth);
+            tip->setFixedHeight(tip->heightForWidth(maxWidth));
+        } else {
+            tip->setFixedSize(tip->sizeHint());
+        }
         tip->move(QCursor::pos() + QPoint(0, 20));
         tip->show();
         tip->raise();

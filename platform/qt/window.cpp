@@ -426,7 +426,7 @@ protected:
             if (m_window->isVisible() && frame != QMargins() && m_window->frameGeometry() != m_window->geometry()) {
                 if (frame != m_guessed) {
                     const QSize size = m_window->size().grownBy(frame);
-                    m_window->move(m_centre - QPoint(size.width() / 2, size.height() / 2));
+                    m_window->move(platform::KeptOnScreen(QRect(m_centre - QPoint(size.width() / 2, size.height() / 2), size)));
                 }
                 m_window->removeEventFilter(this);
                 deleteLater();
@@ -459,10 +459,25 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
     const QMargins frame = platform::FrameMargins(w);
     const QSize size = w->size().grownBy(frame);
     const QPoint centre = area.center();
-    w->move(centre - QPoint(size.width() / 2, size.height() / 2));
+    w->move(platform::KeptOnScreen(QRect(centre - QPoint(size.width() / 2, size.height() / 2), size)));
     // Where that frame was a guess, the window is centred again once it has its own.
     if (!w->isVisible())
         new FramedCentre(w, centre, frame);
+}
+
+QPoint platform::KeptOnScreen(const QRect& frame)
+{
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return frame.topLeft();
+    const QRect work = screen->availableGeometry();
+    // Right and bottom edges first, so that a window larger than the work area ends with its
+    // top left corner, and so its title bar, on the screen.
+    const int x = std::max(work.left(), std::min(frame.left(), work.right() + 1 - frame.width()));
+    const int y = std::max(work.top(), std::min(frame.top(), work.bottom() + 1 - frame.height()));
+    return {x, y};
 }
 
 QMargins platform::FrameMargins(QWidget* window)
@@ -659,6 +674,8 @@ int CListBox::InitStorage(int nItems, UINT nBytes)
 {
     return static_cast<int>(::SendMessage(m_hWnd, LB_INITSTORAGE, static_cast<WPARAM>(nItems), static_cast<LPARAM>(nBytes)));
 }
+int CListBox::GetTopIndex() const { return static_cast<int>(::SendMessage(m_hWnd, LB_GETTOPINDEX)); }
+int CListBox::SetTopIndex(int index) { return static_cast<int>(::SendMessage(m_hWnd, LB_SETTOPINDEX, static_cast<WPARAM>(index))); }
 void CListBox::SetHorizontalExtent(int extent)
 {
     ::SendMessage(m_hWnd, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extent));

@@ -8,7 +8,9 @@ contact sheet PNG, scaled up, for a person to look at.
     python3 res/gen/make_pictures.py [--preview /tmp/tumo-pictures.png]
 
 With --hicolor DIR it writes only the desktop's icons instead, the same pictures at 16, 32 and
-48 pixels as PNGs with transparency: DIR/<N>x<N>/apps/tumo.png (the build does this).
+48 pixels as PNGs with transparency, DIR/<N>x<N>/apps/tumo.png, and the 48 picture drawn as
+shapes: smoothed PNGs at 64, 128 and 256 pixels and DIR/scalable/apps/tumo.svg (the build does
+this).
 
 Standard library only, so anyone can remake the pictures.
 """
@@ -466,6 +468,107 @@ def make_icon(size):
 
 
 # ---------------------------------------------------------------------------
+# The icon for large sizes: the 48 picture as shapes on a 48-unit square, a pixel (x, y) there
+# being the unit square from (x, y) to (x + 1, y + 1). The same shapes give the SVG and the
+# smoothed PNGs, so they cannot differ.
+
+ICON_UNITS = 48
+
+
+def stroke(x0, y0, x1, y1):
+    """The quadrilateral a one-pixel line between pixels (x0, y0) and (x1, y1) covers."""
+    ax, ay, bx, by = x0 + 0.5, y0 + 0.5, x1 + 0.5, y1 + 0.5
+    length = ((bx - ax) ** 2 + (by - ay) ** 2) ** 0.5
+    ux, uy = (bx - ax) / length / 2, (by - ay) / length / 2  # half a unit along the line
+    nx, ny = -uy, ux                                          # and across it
+    ax, ay, bx, by = ax - ux, ay - uy, bx + ux, by + uy       # square ends, as the pixels
+    return [(ax + nx, ay + ny), (bx + nx, by + ny), (bx - nx, by - ny), (ax - nx, ay - ny)]
+
+
+def block(x0, y0, x1, y1):
+    """The pixels from (x0, y0) to (x1, y1), both included, as in Canvas.fill_rect."""
+    return [(x0, y0), (x1 + 1, y0), (x1 + 1, y1 + 1), (x0, y1 + 1)]
+
+
+def icon_shapes():
+    """The 48 picture of make_icon as (colour, polygon) pairs, painted in order."""
+    mid = 24
+    shapes = [
+        (NAVY, [(1, 11), (mid, 14), (47, 11), (47, 41), (mid, 44), (1, 41)]),
+        (WHITE, [(3, 8), (mid - 1, 11), (mid - 1, 41), (3, 38)]),
+        (WHITE, [(mid + 1, 11), (45, 8), (45, 38), (mid + 1, 41)]),
+        (BLACK, stroke(3, 8, mid - 1, 11)),
+        (BLACK, stroke(mid + 1, 11, 45, 8)),
+        (BLACK, stroke(3, 8, 3, 38)),
+        (BLACK, stroke(45, 8, 45, 38)),
+        (GREY, stroke(3, 38, mid - 1, 41)),
+        (GREY, stroke(mid + 1, 41, 45, 38)),
+        (BLACK, block(mid, 12, mid, 42)),
+    ]
+    for k in range(8):
+        y = 15 + 3 * k
+        colour = BLACK if k != 0 else NAVY
+        shapes.append((colour, stroke(6, y - 1, mid - 4, y)))
+        shapes.append((colour, stroke(mid + 4, y, 42 if k != 7 else 36, y - 1)))
+    # the bookmark, its end cut in a V where the picture leaves out a pixel
+    shapes.append((RED, [(mid + 1, 39), (mid + 4, 39), (mid + 4, 48), (mid + 2.5, 47), (mid + 1, 48)]))
+    return shapes
+
+
+def icon_svg():
+    def number(v):
+        return ("%.3f" % v).rstrip("0").rstrip(".")
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">'
+             % ((ICON_UNITS,) * 4)]
+    for colour, points in icon_shapes():
+        lines.append('  <polygon fill="#%02x%02x%02x" points="%s"/>'
+                     % (PALETTE[colour] + (" ".join(number(x) + "," + number(y) for x, y in points),)))
+    lines.append("</svg>")
+    return "\n".join(lines) + "\n"
+
+
+def smooth_icon_rows(size, samples=4):
+    """The shapes at `size` pixels as RGBA rows, each pixel the mean of samples x samples points."""
+    n = size * samples
+    scale = n / ICON_UNITS
+    grid = [bytearray(n) for _ in range(n)]  # palette index + 1; 0 is transparent
+    for colour, points in icon_shapes():
+        pts = [(x * scale, y * scale) for x, y in points]
+        value = bytes([colour + 1])
+        for j in range(n):
+            cy = j + 0.5
+            xs = []
+            for i in range(len(pts)):
+                (ax, ay), (bx, by) = pts[i], pts[(i + 1) % len(pts)]
+                if (ay <= cy) != (by <= cy):
+                    xs.append(ax + (cy - ay) * (bx - ax) / (by - ay))
+            xs.sort()
+            for a, b in zip(xs[0::2], xs[1::2]):
+                lo, hi = max(0, int(a + 0.5)), min(n, int(b + 0.5))
+                if hi > lo:
+                    grid[j][lo:hi] = value * (hi - lo)
+    tables = [bytes([0] + [PALETTE[v][ch] for v in range(16)] + [0] * 239) for ch in range(3)]
+    covered = bytes([0] + [1] * 16 + [0] * 239)
+    rows = []
+    for y in range(size):
+        band = grid[y * samples:(y + 1) * samples]
+        channels = [[row.translate(t) for row in band] for t in tables + [covered]]
+        row = bytearray()
+        for x in range(size):
+            lo, hi = x * samples, (x + 1) * samples
+            sums = [sum(sum(r[lo:hi]) for r in ch) for ch in channels]
+            count = sums[3]
+            if count == 0:
+                row += b"\0\0\0\0"
+            else:
+                row += bytes([(sums[0] + count // 2) // count, (sums[1] + count // 2) // count,
+                              (sums[2] + count // 2) // count, (255 * count + samples * samples // 2) // (samples * samples)])
+        rows.append(row)
+    return rows
+
+
+# ---------------------------------------------------------------------------
 # File formats.
 
 def palette_bytes():
@@ -548,12 +651,23 @@ def icon_png_bytes(c):
     return png_bytes(c.width, c.height, rows, alpha=True)
 
 
+PIXEL_ICON_SIZES = (16, 32, 48)
+SMOOTH_ICON_SIZES = (64, 128, 256)
+
+
 def write_hicolor(folder):
-    for size in (16, 32, 48):
-        apps = os.path.join(folder, "%dx%d" % (size, size), "apps")
-        os.makedirs(apps, exist_ok=True)
-        with open(os.path.join(apps, "tumo.png"), "wb") as f:
+    def apps(name):
+        path = os.path.join(folder, name, "apps")
+        os.makedirs(path, exist_ok=True)
+        return path
+    for size in PIXEL_ICON_SIZES:
+        with open(os.path.join(apps("%dx%d" % (size, size)), "tumo.png"), "wb") as f:
             f.write(icon_png_bytes(make_icon(size)))
+    for size in SMOOTH_ICON_SIZES:
+        with open(os.path.join(apps("%dx%d" % (size, size)), "tumo.png"), "wb") as f:
+            f.write(png_bytes(size, size, smooth_icon_rows(size), alpha=True))
+    with open(os.path.join(apps("scalable"), "tumo.svg"), "w", encoding="utf-8") as f:
+        f.write(icon_svg())
 
 
 # ---------------------------------------------------------------------------

@@ -1,16 +1,20 @@
 #include "platform/base/profile.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "other_user.h"
 #include "temp_dir.h"
 
 using namespace std::string_literals;
@@ -322,95 +326,75 @@ TEST_F(ProfileTest, ValuesWithBlanksAtTheirEndsOrQuotesReadBackAsWritten)
     EXPECT_EQ(Get("Tumo", "C").text, "\"x'");
 }
 
-TEST_F(ProfileTest, WriteGoesThroughSymbolicLinksToTheirFile)
-{
-    struct Case {
-        const char* name;
-        std::vector<std::pair<std::string, std::string>> links;  // link, what it names
-        std::string target;                                       // the file written
-        bool targetExists;
-    };
-    const fs::path d = m_dir.path();
-    const Case cases[] = {
-        {"relative", {{"tumo.ini", "conf/real.ini"}}, "conf/real.ini", true},
-        {"absolute", {{"tumo.ini", (d / "conf/real.ini").string()}}, "conf/real.ini", true},
-        {"chain", {{"tumo.ini", "conf/step.ini"}, {"conf/step.ini", "real.ini"}}, "conf/real.ini", true},
-        {"to a file not made yet", {{"tumo.ini", "conf/new.ini"}}, "conf/new.ini", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(d / "conf");
-        fs::remove(m_file);
-        fs::create_directories(d / "conf");
-        if (c.targetExists) {
-            WriteBytes(d / c.target, "[Tumo]\nLastVerse=1\n");
-            fs::permissions(d / c.target, fs::perms(0600));
-        }
-        for (const auto& [link, names] : c.links)
-            fs::create_symlink(names, d / link);
-
-        ASSERT_TRUE(Put("Tumo", "LastVerse", "2"));
-        for (const auto& [link, names] : c.links) {
-            EXPECT_TRUE(fs::is_symlink(d / link)) << link;
-            EXPECT_EQ(fs::read_symlink(d / link).string(), names);
-        }
-        EXPECT_EQ(ReadBytes(d / c.target), "[Tumo]\nLastVerse=2\n");
-        if (c.targetExists) {
-            EXPECT_EQ(fs::status(d / c.target).permissions() & fs::perms::all, fs::perms(0600));
-        }
-        EXPECT_EQ(Get("Tumo", "LastVerse").text, "2");
-        // Nothing left beside the link or the file.
-        EXPECT_EQ(std::distance(fs::directory_iterator(d), fs::directory_iterator()), 2);
-        const auto inConf = std::distance(fs::directory_iterator(d / "conf"), fs::directory_iterator());
-        EXPECT_EQ(inConf, static_cast<long>(c.links.size()));
-    }
-}
-
-// Runs `write` where the folder takes no new file: as another user than root where the test
-// runs as root (root may write in any folder), in a child process; returns what it returned.
-bool InFolderThatTakesNoNewFile(const fs::path& folder, const fs::path& file, bool (*write)(const char*))
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::geteuid() == 0) {
-            const uid_t nobody = 65534;
-            if (::chown(file.c_str(), nobody, nobody) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
-                ::_exit(2);
-        }
-        ::_exit(write(file.c_str()) ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    fs::permissions(folder, fs::perms(0755));
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
+// A file of nobody's where the test runs as root, in a folder that takes no new file, is written
+// where it stands. A write that would take it past the file size limit (standing in for a full
+// disk) fails and leaves every line of it as it was.
 TEST_F(ProfileTest, FolderThatTakesNoNewFileIsWrittenInPlace)
 {
     const fs::path folder = m_dir.path() / "locked";
     fs::create_directories(folder);
     const fs::path file = folder / "tumo.ini";
-    // Shorter and longer than before: the file is cut to its new length.
-    for (const char* value : {"1", "123456789012345678901234567890"}) {
-        SCOPED_TRACE(value);
-        WriteBytes(file, "; kept\n[Tumo]\nFileName=/some/verse/file.tum\nLastVerse=12345\n");
-        fs::permissions(file, fs::perms(0666));
+    const std::string small = "; kept\n[Tumo]\nFileName=/some/verse/file.tum\nLastVerse=12345\n";
+    const std::string large = "[Tumo]\nLastVerse=1\n[Notes]\n" + std::string(990, 'n') + "\n";
+    const struct {
+        const char* name;
+        const std::string* old;  // null: no file
+        const char* value;
+        rlim_t limit;
+        bool ok;
+        std::string after;
+    } cases[] = {
+        {"shorter than before", &small, "1", RLIM_INFINITY, true,
+         "; kept\n[Tumo]\nFileName=/some/verse/file.tum\nLastVerse=1\n"},
+        {"longer than before", &small, "123456789012345678901234567890", RLIM_INFINITY, true,
+         "; kept\n[Tumo]\nFileName=/some/verse/file.tum\nLastVerse=123456789012345678901234567890\n"},
+        {"past 1,024 bytes", &large, "123456789", 1024, false, large},
+        {"no file to write in place", nullptr, "1", RLIM_INFINITY, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        if (c.old) {
+            WriteBytes(file, *c.old);
+            fs::permissions(file, fs::perms(0666));
+            if (::geteuid() == 0) {
+                ASSERT_EQ(::chown(file.c_str(), NOBODY, NOBODY), 0);
+            }
+        }
         fs::permissions(folder, fs::perms(0555));
-        static std::string s_value;
-        s_value = value;
-        EXPECT_TRUE(InFolderThatTakesNoNewFile(folder, file, [](const char* path) {
-            return WritePrivateProfileStringA("Tumo", "LastVerse", s_value.c_str(), path) != FALSE;
-        }));
-        EXPECT_EQ(ReadBytes(file), "; kept\n[Tumo]\nFileName=/some/verse/file.tum\nLastVerse=" + s_value + "\n");
-        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+        const std::optional<int> written = RunAsNobody([&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit{c.limit, c.limit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 2;
+            return WritePrivateProfileStringA("Tumo", "LastVerse", c.value, file.c_str()) ? 0 : 1;
+        });
+        fs::permissions(folder, fs::perms(0755));
+        if (!written)
+            GTEST_SKIP() << "cannot write as another user than root here";
+        EXPECT_EQ(*written, c.ok ? 0 : 1);
+        if (c.old) {
+            EXPECT_EQ(ReadBytes(file), c.after);
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), c.old ? 1 : 0);
     }
-    // No file to write in place: the write fails and makes nothing.
-    fs::remove(file);
-    fs::permissions(folder, fs::perms(0555));
-    EXPECT_FALSE(InFolderThatTakesNoNewFile(folder, file, [](const char* path) {
-        return WritePrivateProfileStringA("Tumo", "LastVerse", "1", path) != FALSE;
-    }));
-    EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// A new settings file is made as other files are, with the permissions the umask leaves.
+TEST_F(ProfileTest, NewFileTakesTheUmask)
+{
+    const struct {
+        mode_t mask;
+        fs::perms mode;
+    } cases[] = {{022, fs::perms(0644)}, {027, fs::perms(0640)}, {077, fs::perms(0600)}, {0, fs::perms(0666)}};
+    for (const auto& c : cases) {
+        fs::remove(m_file);
+        const mode_t old = ::umask(c.mask);
+        const BOOL written = Put("Tumo", "LastVerse", "1");
+        ::umask(old);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(fs::status(m_file).permissions(), c.mode) << std::oct << c.mask;
+    }
 }
 
 TEST_F(ProfileTest, WriteIntoMissingDirectoryFails)

@@ -1,5 +1,4 @@
 #include <signal.h>
-#include <sys/wait.h>
 #include <sys/resource.h>
 
 #include <cstring>
@@ -7,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/base/other_user.h"
 #include "tests/core/verse_files.h"
 
 namespace {
@@ -174,23 +174,14 @@ TEST_F(Save, UnwritableTargetCannotBeOpened)
 std::optional<VerseSave> SaveInLockedFolder(const std::string& folder, const std::string& file,
                                             const std::function<VerseSave()>& save)
 {
-    chmod(folder.c_str(), 0555);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (geteuid() == 0) {
-            const uid_t nobody = 65534;
-            if ((access(file.c_str(), F_OK) == 0 && chown(file.c_str(), nobody, nobody) != 0) ||
-                setgid(nobody) != 0 || setuid(nobody) != 0)
-                _exit(77);
-        }
-        _exit(static_cast<int>(save()));
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    chmod(folder.c_str(), 0755);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) == 77)
+    if (geteuid() == 0 && access(file.c_str(), F_OK) == 0 && chown(file.c_str(), NOBODY, NOBODY) != 0)
         return std::nullopt;
-    return static_cast<VerseSave>(WEXITSTATUS(status));
+    chmod(folder.c_str(), 0555);
+    const std::optional<int> result = RunAsNobody([&] { return static_cast<int>(save()); });
+    chmod(folder.c_str(), 0755);
+    if (!result)
+        return std::nullopt;
+    return static_cast<VerseSave>(*result);
 }
 
 // A writable file in a folder that takes no temporary file is written where it stands; only

@@ -53,6 +53,8 @@ const ArrayCase kArrayCases[] = {
     {"RemoveAtLast", {"a", "b", "c"}, [](VerseArray& l) { l.RemoveAt(2); }, {"a", "b"}},
     {"RemoveAtFirstMovesDown", {"a", "b", "c"}, [](VerseArray& l) { l.RemoveAt(0); }, {"b", "c"}},
     {"RemoveAtCount", {"a", "b", "c", "d"}, [](VerseArray& l) { l.RemoveAt(1, 2); }, {"a", "d"}},
+    {"RemoveAtIndexesKeepsTheRestInOrder", {"a", "b", "c", "d", "e"}, [](VerseArray& l) { l.RemoveAt(std::vector<int>{0, 2, 3}); }, {"b", "e"}},
+    {"RemoveAtIndexesAllAndNone", {"a", "b"}, [](VerseArray& l) { l.RemoveAt(std::vector<int>{}); l.RemoveAt(std::vector<int>{0, 1}); }, {}},
     {"RemoveOnlyThenAdd", {"a"}, [](VerseArray& l) { l.RemoveAt(0); ASSERT_EQ(l.GetSize(), 0); EXPECT_EQ(l.Add(V("v")), 0); }, {"v"}},
     {"SetAtGrowInPlace", {"a", "b", "c"}, [](VerseArray& l) { l.SetAtGrow(1, V("v")); }, {"a", "v", "c"}},
     {"SetAtGrowAtEndAppends", {"a", "b"}, [](VerseArray& l) { l.SetAtGrow(2, V("v")); }, {"a", "b", "v"}},

@@ -3,7 +3,8 @@
 # watcher's RegisteredStatusNotifierItems within 5 seconds of the watcher appearing, Hide then
 # hides the main window (there is a tray now), the exported menu has the entries of the stopped
 # display, the item registers again when the panel restarts, its activation brings the window
-# back, and a host's ContextMenu call (for hosts that show no exported menu) opens tumo's own.
+# back, a host's ContextMenu call (for hosts that show no exported menu) opens tumo's own, and
+# menu calls of the wrong signature get an error.
 # Usage: snilate.sh TUMO
 source "$(dirname "$0")/lib.sh"
 TUMO=${1:?usage: snilate.sh TUMO}
@@ -51,6 +52,21 @@ wait_until 10 "tumo's own menu after ContextMenu" menu_open
 xdotool key Escape
 wait_until 10 "tumo's own menu to close" menu_closed
 note "ContextMenu opened tumo's own menu"
+
+# A peer that sends the menu calls of another signature gets an error, and the menu still answers.
+menu_path=$(sni_property Menu | awk '{print $2}' | tr -d '"')
+malformed() {
+    busctl --user call "${item%%/*}" "$menu_path" com.canonical.dbusmenu "$@" >/dev/null 2>&1 &&
+        fail "$1 $2 was answered"
+    tumo_gone && fail "tumo ended on $1 $2"
+    true
+}
+malformed EventGroup 'a(ii)' 1 0 0
+malformed EventGroup 'a(isiu)' 1 0 clicked 0 0
+malformed GetGroupProperties 'a(ii)as' 1 0 0 0
+menu=$(sni_menu)
+[ "$menu" = "$STOPPED" ] || fail "menu after malformed calls: '$menu', expected '$STOPPED'"
+note "malformed menu calls got errors; the menu still answers"
 
 send_key "$main" Escape
 wait_tumo_exit 10

@@ -1,5 +1,6 @@
 #!/bin/sh
-# The launcher the desktop entry runs: tumo starts in $XDG_CONFIG_HOME/tumo, or ~/.config/tumo
+# The launcher the desktop entry runs, installed under a prefix with a blank in it: the entry's
+# Exec starts it, and tumo starts in $XDG_CONFIG_HOME/tumo, or ~/.config/tumo
 # when that is unset, empty or relative, made when missing; where it cannot be made, tumo is
 # not started. The installed tumo is replaced by one that tells where it was started.
 # Usage: launcher.sh BUILD_DIR
@@ -8,10 +9,17 @@ BUILD=${1:?usage: launcher.sh BUILD_DIR}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-p=$tmp/prefix
+p="$tmp/my prefix"
 cmake --install "$BUILD" --prefix "$p" >/dev/null
 printf '#!/bin/sh\npwd >"%s/started"\n' "$tmp" >"$p/bin/tumo"
 launcher=$p/libexec/tumo/tumo-desktop
+
+# The Exec line as the desktop splits it into words (its quoting is the shell's double quotes).
+exec_line=$(sed -n 's/^Exec=//p' "$p/share/applications/org.tumo.Tumo.desktop")
+eval "set -- $exec_line"
+[ "$#" -eq 1 ] && [ "$1" = "$launcher" ] || fail "the desktop entry runs $exec_line"
+(unset XDG_CONFIG_HOME; HOME=$tmp "$@") || fail "the desktop entry's Exec failed"
+[ "$(cat "$tmp/started")" = "$tmp/.config/tumo" ] || fail "the desktop entry started tumo in $(cat "$tmp/started")"
 
 # CASE XDG_CONFIG_HOME(- for unset) EXPECTED-FOLDER
 while read -r name config expected; do

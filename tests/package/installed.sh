@@ -2,9 +2,10 @@
 # The installed tumo, started as its desktop entry starts it, on an X desktop with a HOME of its
 # own: it runs in ~/.config/tumo, made for it; File > Help opens the installed help page (through
 # a stand-in xdg-open that notes what it is given); File > Open takes a sample verse file; Quit
-# leaves tumo.ini in ~/.config/tumo naming it; started again the same way, tumo runs the sample
-# at once (Quit then asks, as it does only while verses are shown). A screenshot of that main
-# window is left in OUTDIR when given.
+# leaves tumo.ini in ~/.config/tumo naming it; started again the same way, with no program on
+# PATH that opens pages, tumo runs the sample at once, File > Help says it cannot open the page,
+# and Quit asks, as it does only while verses are shown. A screenshot of that main window is
+# left in OUTDIR when given.
 # Usage: installed.sh [DESKTOP_ENTRY [OUTDIR]]
 source "$(dirname "$0")/../desktop/lib.sh"
 ENTRY=${1:-/usr/share/applications/org.tumo.Tumo.desktop}
@@ -31,10 +32,14 @@ exec_line=$(sed -n 's/^Exec=//p' "$ENTRY")
 # Started from a folder of its own, which must stay empty: the desktop entry chooses the folder.
 elsewhere=$DESK_TMP/elsewhere
 mkdir -p "$elsewhere"
+# What the launcher needs, and no page opener (xdg-open, a browser).
+bare=$DESK_TMP/bare
+mkdir -p "$bare"
+ln -s "$(command -v dirname)" "$(command -v mkdir)" "$bare"/
 start_entry() {
     # The Exec line has no field codes and no quoting: its words are the command.
     # shellcheck disable=SC2086
-    (cd "$elsewhere" && exec $exec_line) >>"$DESK_TMP/tumo.log" 2>&1 &
+    (cd "$elsewhere" && PATH=${1:-$PATH} && exec $exec_line) >>"$DESK_TMP/tumo.log" 2>&1 &
     TUMO_PID=$!
     DESK_PIDS+=("$TUMO_PID")
 }
@@ -76,11 +81,17 @@ wait_tumo_exit 10
 [ -z "$(ls -A "$elsewhere")" ] || fail "tumo wrote into the folder it was started from: $(ls -A "$elsewhere")"
 note "File > Open took $sample; Quit wrote $config/tumo.ini"
 
-# Again: the remembered sample runs at once, so Quit asks first.
-start_entry
+# Again, with no page opener: the remembered sample runs at once, Help says it cannot open the
+# page, and Quit asks first.
+start_entry "$bare"
 main=$(wait_window 20 "$MAIN")
 sleep 1
 window_shown "tumo" && fail "the remembered sample gave a message"
+keys "$main" alt+f Down Down Return
+error=$(wait_window 10 "Error")
+send_key "$error" Return
+wait_window_gone 10 "Error"
+note "File > Help with no page opener: an error box"
 if [ -n "$OUTDIR" ] && command -v import >/dev/null; then
     mkdir -p "$OUTDIR"
     import -window root "$OUTDIR/installed-main.png" && note "screenshot: $OUTDIR/installed-main.png"

@@ -5,7 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -258,8 +258,8 @@ TEST_F(ListTest, UserNeverEmptiesASingleSelectionList)
              driver::Key(h, Qt::Key_Space, Qt::ControlModifier);
          }},
         {"a click below the entries", [](HWND h) {
-             auto* list = qobject_cast<QListWidget*>(driver::Widget(h, IDC_LIST));
-             const QRect last = list->visualItemRect(list->item(list->count() - 1));
+             auto* list = qobject_cast<QListView*>(driver::Widget(h, IDC_LIST));
+             const QRect last = list->visualRect(list->model()->index(list->model()->rowCount() - 1, 0));
              QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(last.center().x(), last.bottom() + 10));
          }},
     };
@@ -287,6 +287,30 @@ TEST_F(ListTest, DoubleClickSendsDblClkForTheClickedItem)
         EXPECT_EQ(dlg.events.front(), "sel list 3") << "the first click selects";
         EXPECT_EQ(dlg.events.back(), "dblclk list 3");
         EXPECT_EQ(std::count(dlg.events.begin(), dlg.events.end(), "dblclk list 3"), 1);
+    });
+}
+
+TEST_F(ListTest, TopIndexScrollsAsFarAsTheListGoes)
+{
+    CProbeDlg dlg;
+    Run(dlg, [&](HWND h) {
+        CListBox& list = dlg.m_list;
+        Fill(list, 50);
+        driver::Process();
+        EXPECT_EQ(list.GetTopIndex(), 0);
+        EXPECT_EQ(list.SetTopIndex(20), 0);
+        EXPECT_EQ(list.GetTopIndex(), 20);
+        for (int index : {-1, 50}) {
+            EXPECT_EQ(list.SetTopIndex(index), LB_ERR) << index;
+            EXPECT_EQ(list.GetTopIndex(), 20) << index;
+        }
+        EXPECT_EQ(list.SetTopIndex(49), 0);
+        auto* view = qobject_cast<QListView*>(driver::Widget(h, IDC_LIST));
+        const QRect last = view->visualRect(view->model()->index(49, 0));
+        EXPECT_TRUE(view->viewport()->rect().contains(last)) << "the last entry in sight, at the bottom";
+        EXPECT_GT(list.GetTopIndex(), 20);
+        list.DeleteString(0);
+        EXPECT_EQ(ItemText(list, list.GetTopIndex()), "item " + std::to_string(list.GetTopIndex() + 1));
     });
 }
 
@@ -341,6 +365,31 @@ TEST_P(EditTest, LimitTextLimitsTypingOnly)
         edit.LimitText(0);
         driver::Type(h, GetParam(), "5");
         EXPECT_EQ(TextOf(edit), "14405") << "0 lifts the limit";
+    });
+}
+
+// Each key goes in at the caret, also within the text and while the program's text is longer
+// than the limit.
+TEST_P(EditTest, TypingWithinTheTextGoesOnAtTheCaret)
+{
+    CProbeDlg dlg;
+    Run(dlg, [&](HWND h) {
+        CEdit& edit = EditOf(dlg, GetParam());
+        QWidget* field = driver::Widget(h, GetParam());
+        for (const int limit : {0, 2}) {
+            SCOPED_TRACE(limit);
+            edit.LimitText(limit);
+            edit.SetWindowText("ad");
+            field->setFocus();
+            edit.SetSel(1, 1);
+            QTest::keyClicks(field, "bc");
+            EXPECT_EQ(TextOf(edit), limit ? "ad" : "abcd");
+            edit.SetSel(2, 2);
+            QTest::keyClick(field, Qt::Key_Backspace);
+            QTest::keyClick(field, Qt::Key_Backspace);
+            QTest::keyClicks(field, "x");
+            EXPECT_EQ(TextOf(edit), limit ? "x" : "xcd");
+        }
     });
 }
 

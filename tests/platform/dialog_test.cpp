@@ -68,6 +68,78 @@ TEST_P(DialogKeyTest, GivesTheCommand)
 INSTANTIATE_TEST_SUITE_P(Keys, DialogKeyTest, ::testing::ValuesIn(kKeyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- the arrow keys within a group ----
+
+struct ArrowCase {
+    const char* name;
+    int focus;
+    Qt::Key key;
+    int focusAfter;
+    int checkedAfter;  // the radio button checked afterwards; 0: none
+};
+
+void PrintTo(const ArrowCase& c, std::ostream* os) { *os << c.name; }
+
+const ArrowCase kArrowCases[] = {
+    {"DownToTheNextButton", IDC_PUSH_A, Qt::Key_Down, IDC_PUSH_B, 0},
+    {"RightIsDown", IDC_PUSH_A, Qt::Key_Right, IDC_PUSH_B, 0},
+    {"PastAHiddenButtonAndALabel", IDC_PUSH_B, Qt::Key_Down, IDC_CHECK, 0},
+    {"UpFromTheFirstGoesRoundToTheLast", IDC_PUSH_A, Qt::Key_Up, IDC_FIELD, 0},
+    {"LeftIsUp", IDC_CHECK, Qt::Key_Left, IDC_PUSH_B, 0},
+    {"AnEditKeepsItsArrows", IDC_FIELD, Qt::Key_Down, IDC_FIELD, 0},
+    {"OntoARadioButtonChecksIt", IDC_RADIO_PUSH, Qt::Key_Down, IDC_RADIO_B, IDC_RADIO_B},
+    {"FromARadioButtonToTheNextOnePastOtherControls", IDC_RADIO_A, Qt::Key_Down, IDC_RADIO_B, IDC_RADIO_B},
+    {"FromTheLastRadioButtonRoundPastADisabledOne", IDC_RADIO_B, Qt::Key_Down, IDC_RADIO_A, IDC_RADIO_A},
+    {"UpBetweenRadioButtons", IDC_RADIO_B, Qt::Key_Up, IDC_RADIO_A, IDC_RADIO_A},
+    {"AloneInItsGroup", IDOK, Qt::Key_Down, IDOK, 0},
+    {"NeverOutOfTheGroup", IDC_CHECK, Qt::Key_Down, IDC_FIELD, 0},
+};
+
+class ArrowKeyTest : public PlatformTest, public ::testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(ArrowKeyTest, MovesWithinTheGroup)
+{
+    const ArrowCase& c = GetParam();
+    CDialog dlg(IDD_GROUPS);
+    Run(dlg, kGroupsCaption, [&](HWND h) {
+        FocusOn(h, c.focus);
+        ASSERT_EQ(FocusedId(h), c.focus);
+        driver::Key(h, c.key);
+        EXPECT_EQ(FocusedId(h), c.focusAfter);
+        for (int radio : {IDC_RADIO_A, IDC_RADIO_B, IDC_RADIO_OFF}) {
+            SCOPED_TRACE(radio);
+            EXPECT_EQ(SendMessage(GetDlgItem(h, radio), BM_GETCHECK), radio == c.checkedAfter ? BST_CHECKED : BST_UNCHECKED);
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ArrowKeyTest, ::testing::ValuesIn(kArrowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Tab stops at a group of radio buttons once, at its checked button, however it was checked.
+using GroupKeyTest = PlatformTest;
+
+TEST_F(GroupKeyTest, TabEntersAGroupOfRadioButtonsAtItsCheckedOne)
+{
+    CDialog dlg(IDD_GROUPS);
+    Run(dlg, kGroupsCaption, [&](HWND h) {
+        const auto tabFromField = [&] {
+            FocusOn(h, IDC_FIELD);
+            driver::Key(h, Qt::Key_Tab);
+            return FocusedId(h);
+        };
+        EXPECT_EQ(tabFromField(), IDC_RADIO_A) << "none checked: the one the template makes a stop";
+        driver::Click(h, IDC_RADIO_B);
+        EXPECT_EQ(tabFromField(), IDC_RADIO_B);
+        driver::Key(h, Qt::Key_Tab);
+        EXPECT_EQ(FocusedId(h), IDOK);
+        driver::Key(h, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(FocusedId(h), IDC_RADIO_B);
+        SendMessage(GetDlgItem(h, IDC_RADIO_A), BM_SETCHECK, BST_CHECKED);
+        EXPECT_EQ(tabFromField(), IDC_RADIO_A);
+    });
+}
+
 // ---- modal loops ----
 
 using ModalTest = PlatformTest;

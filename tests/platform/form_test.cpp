@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QListWidget>
+#include <QListView>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -95,7 +95,7 @@ TEST_F(FormTest, AListScrollsSidewaysOverItsHorizontalExtent)
     Run(dlg, kFormCaption, [&](HWND h) {
         CListBox list;
         list.Attach(GetDlgItem(h, IDC_ITEMS));
-        auto* view = qobject_cast<QListWidget*>(driver::Widget(h, IDC_ITEMS));
+        auto* view = qobject_cast<QListView*>(driver::Widget(h, IDC_ITEMS));
         ASSERT_TRUE(view);
         list.AddString(std::string(200, 'W').c_str());
         list.AddString("short");
@@ -108,7 +108,7 @@ TEST_F(FormTest, AListScrollsSidewaysOverItsHorizontalExtent)
         list.SetHorizontalExtent(1000);
         EXPECT_EQ(range() + view->viewport()->width(), 1000);
         EXPECT_TRUE(view->horizontalScrollBar()->isVisible());
-        EXPECT_GE(view->visualItemRect(view->item(0)).width(), 1000) << "the long entry runs on, out of sight";
+        EXPECT_GE(view->visualRect(view->model()->index(0, 0)).width(), 1000) << "the long entry runs on, out of sight";
         EXPECT_EQ(list.GetCurSel(), 1);
         list.AddString("after");
         EXPECT_EQ(range() + view->viewport()->width(), 1000) << "entries added later keep it";

@@ -10,6 +10,7 @@
 const char kProbeCaption[] = "Probe";
 const char kInnerCaption[] = "Inner";
 const char kFormCaption[] = "Form";
+const char kGroupsCaption[] = "Groups";
 const UINT g_probeMessage = RegisterWindowMessageA("Tumo Platform Probe");
 
 namespace {
@@ -72,6 +73,25 @@ const ControlTemplate kFormControls[] = {
 const DialogTemplate kForm = {
     IDD_FORM, kFormCaption, 0, 0, 210, 150, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0,
     "MS Sans Serif", 8, 0, kFormControls, std::size(kFormControls),
+};
+
+const ControlTemplate kGroupsControls[] = {
+    {ControlClass::Button, "A", IDC_PUSH_A, 5, 5, 40, 14, kTab | BS_PUSHBUTTON | WS_GROUP},
+    {ControlClass::Button, "B", IDC_PUSH_B, 50, 5, 40, 14, kTab | BS_PUSHBUTTON},
+    {ControlClass::Button, "Hidden", IDC_HIDDEN, 95, 5, 40, 14, (kTab & ~WS_VISIBLE) | BS_PUSHBUTTON},
+    {ControlClass::Static, "Label", IDC_STATIC, 5, 22, 40, 8, kChild},
+    {ControlClass::Button, "Check", IDC_CHECK, 5, 32, 60, 10, kTab | BS_AUTOCHECKBOX},
+    {ControlClass::Edit, "", IDC_FIELD, 5, 45, 80, 12, kTab | WS_BORDER | ES_AUTOHSCROLL},
+    {ControlClass::Button, "Radio A", IDC_RADIO_A, 100, 30, 60, 10, kTab | BS_AUTORADIOBUTTON | WS_GROUP},
+    {ControlClass::Button, "Between", IDC_RADIO_PUSH, 100, 42, 60, 14, kChild | BS_PUSHBUTTON},
+    {ControlClass::Button, "Radio B", IDC_RADIO_B, 100, 58, 60, 10, kChild | BS_AUTORADIOBUTTON},
+    {ControlClass::Button, "Radio off", IDC_RADIO_OFF, 100, 70, 60, 10, kChild | BS_AUTORADIOBUTTON | WS_DISABLED},
+    {ControlClass::Button, "OK", IDOK, 100, 85, 50, 14, kTab | BS_DEFPUSHBUTTON | WS_GROUP},
+};
+
+const DialogTemplate kGroups = {
+    IDD_GROUPS, kGroupsCaption, 0, 0, 170, 105, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0,
+    "MS Sans Serif", 8, 0, kGroupsControls, std::size(kGroupsControls),
 };
 
 } // namespace
@@ -155,11 +175,12 @@ ProbeEnvironment::ProbeEnvironment() : m_saved(AfxGetResourceModule())
     static const DialogTemplate* dialogs[32];
     m_module = *m_saved;
     std::size_t n = 0;
-    for (; n < m_module.dialogCount && n < std::size(dialogs) - 3; ++n)
+    for (; n < m_module.dialogCount && n < std::size(dialogs) - 4; ++n)
         dialogs[n] = m_module.dialogs[n];
     dialogs[n++] = &kProbe;
     dialogs[n++] = &kInner;
     dialogs[n++] = &kForm;
+    dialogs[n++] = &kGroups;
     m_module.dialogs = dialogs;
     m_module.dialogCount = n;
     AfxSetResourceModule(&m_module);

@@ -16,6 +16,7 @@
 constexpr UINT IDD_PROBE = 910;
 constexpr UINT IDD_INNER = 911;
 constexpr UINT IDD_FORM = 912;
+constexpr UINT IDD_GROUPS = 913;
 constexpr int IDC_EDIT = 1001;
 constexpr int IDC_MULTI_EDIT = 1002;   // ES_WANTRETURN
 constexpr int IDC_PLAIN_MULTI = 1003;  // multi-line, Enter left to the dialog
@@ -36,6 +37,18 @@ constexpr int IDC_EVERY = 1107;        // digits only, right of "Every"
 constexpr int IDC_UNLABELLED = 1108;   // no label beside it
 constexpr int IDC_NOTES = 1109;        // multi-line, under "Notes:"
 
+// The groups: push buttons with a hidden one and a label among them, a check box and an edit;
+// a group of radio buttons with a push button and a disabled radio button in it; OK alone.
+constexpr int IDC_PUSH_A = 1201;
+constexpr int IDC_PUSH_B = 1202;
+constexpr int IDC_HIDDEN = 1203;
+constexpr int IDC_CHECK = 1204;
+constexpr int IDC_FIELD = 1205;
+constexpr int IDC_RADIO_A = 1206;        // WS_GROUP | WS_TABSTOP
+constexpr int IDC_RADIO_PUSH = 1207;     // a push button between the radio buttons
+constexpr int IDC_RADIO_B = 1208;
+constexpr int IDC_RADIO_OFF = 1209;      // disabled
+
 constexpr UINT ID_SHARED = 2001;       // in the base's, the derived class's and the app's maps
 constexpr UINT ID_BASE_ONLY = 2002;
 constexpr UINT ID_APP_ONLY = 2003;
@@ -45,6 +58,7 @@ constexpr UINT WM_PROBE = WM_USER + 11;
 extern const char kProbeCaption[];
 extern const char kInnerCaption[];
 extern const char kFormCaption[];
+extern const char kGroupsCaption[];
 // Registered while the program's statics are made, as the tray message is.
 extern const UINT g_probeMessage;
 

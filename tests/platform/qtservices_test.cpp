@@ -10,6 +10,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -183,6 +186,38 @@ TEST_F(QtServicesTest, IconFollowsTheIconFlag)
         });
         qt.MessageBox(nullptr, "text", "caption", MB_OK | flag);
         EXPECT_EQ(shown, icon);
+    }
+}
+
+// A box as tall as its text while that fits the screen's work area; a longer text scrolls inside
+// a box that stays within the work area, its buttons in sight.
+TEST_F(QtServicesTest, ALongTextScrollsInsideABoxThatStaysOnTheScreen)
+{
+    std::string verse;
+    while (verse.size() < 10000)
+        verse += "And the LORD spake unto Moses, saying, Speak unto the children of Israel. ";
+    const struct {
+        const char* name;
+        std::string text;
+        bool scrolls;
+    } cases[] = {{"short", "Doesn't seem to be a valid Tumo file.", false}, {"10,000 characters", verse, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            const QRect work = box->screen()->availableGeometry();
+            EXPECT_TRUE(work.contains(box->frameGeometry())) << work.height() << " " << box->frameGeometry().height();
+            QAbstractButton* ok = box->button(SB::Ok);
+            EXPECT_TRUE(box->rect().contains(QRect(ok->mapTo(box, QPoint(0, 0)), ok->size())));
+            EXPECT_EQ(box->text().toStdString(), c.text);
+            auto* scroll = box->findChild<QScrollArea*>();
+            EXPECT_EQ(scroll != nullptr, c.scrolls);
+            if (scroll) {
+                EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+                EXPECT_GT(scroll->height(), box->height() / 2) << "the text takes the room there is";
+            }
+            ok->click();
+        });
+        EXPECT_EQ(qt.MessageBox(nullptr, CString(c.text), "Add From File", MB_OK), IDOK);
     }
 }
 

@@ -16,16 +16,17 @@ struct OpenCase {
     const char* onDisk;       // the file made beforehand (UTF-8 name), null: none
     bool openSucceeds;        // what the desktop's OpenDocument answers
     const char* opened;       // path handed to OpenDocument, relative to the working directory
+    std::intptr_t failure;    // what ShellExecuteA returns, 0: success (above 32)
 };
 
 void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
 
 const OpenCase kOpenCases[] = {
-    {"MissingFileOpensNothing", "missing.htm", nullptr, true, nullptr},
-    {"ExistingFileGoesByItsAbsolutePath", "page.htm", "page.htm", true, "page.htm"},
-    {"BackslashesAreFolders", "help\\tumo.htm", "help/tumo.htm", true, "help/tumo.htm"},
-    {"Windows1252Name", "vers\xe9.htm", "vers\xc3\xa9.htm", true, "vers\xe9.htm"},
-    {"DesktopCannotOpenIt", "page.htm", "page.htm", false, "page.htm"},
+    {"MissingFileOpensNothing", "missing.htm", nullptr, true, nullptr, SE_ERR_FNF},
+    {"ExistingFileGoesByItsAbsolutePath", "page.htm", "page.htm", true, "page.htm", 0},
+    {"BackslashesAreFolders", "help\\tumo.htm", "help/tumo.htm", true, "help/tumo.htm", 0},
+    {"Windows1252Name", "vers\xe9.htm", "vers\xc3\xa9.htm", true, "vers\xe9.htm", 0},
+    {"DesktopCannotOpenIt", "page.htm", "page.htm", false, "page.htm", SE_ERR_NOASSOC},
 };
 
 class ShellExecuteTest : public PlatformTest, public ::testing::WithParamInterface<OpenCase> {};
@@ -37,16 +38,17 @@ TEST_P(ShellExecuteTest, Open)
         WriteFile(c.onDisk);
     desktop.openDocumentSucceeds = c.openSucceeds;
     const auto result = reinterpret_cast<std::intptr_t>(ShellExecuteA(nullptr, "open", c.file, nullptr, nullptr, SW_SHOWMAXIMIZED));
-    const bool succeeds = c.onDisk && c.openSucceeds;
-    if (succeeds)
-        EXPECT_GT(result, 32);
+    if (c.failure)
+        EXPECT_EQ(result, c.failure);
     else
-        EXPECT_LE(result, 32);
+        EXPECT_GT(result, 32);
     if (c.opened) {
         const std::string expected = Utf8ToCp1252(env.dir.string()) + "/" + c.opened;
         EXPECT_EQ(desktop.openedDocuments, std::vector<CString>{CString(expected)});
+        EXPECT_EQ(ShellDocumentPath(c.file), CString(expected));
     } else {
         EXPECT_TRUE(desktop.openedDocuments.empty());
+        EXPECT_EQ(ShellDocumentPath(c.file), CString());
     }
 }
 

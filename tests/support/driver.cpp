@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QKeyEvent>
@@ -138,29 +138,29 @@ void CloseBox(HWND dialog)
 
 namespace {
 // Where a user sees the entry: an entry wider than the list runs on out of sight.
-QRect VisiblePart(QListWidget* list, QListWidgetItem* item)
+QRect VisiblePart(QListView* list, const QModelIndex& item)
 {
-    return list->visualItemRect(item).intersected(list->viewport()->rect());
+    return list->visualRect(item).intersected(list->viewport()->rect());
 }
 } // namespace
 
 void SelectListItem(HWND dialog, int id, int index, Qt::KeyboardModifiers modifiers)
 {
-    auto* list = qobject_cast<QListWidget*>(Widget(dialog, id));
-    ASSERT_TRUE(list) << "control " << id << " is not a list box";
-    ASSERT_TRUE(index >= 0 && index < list->count()) << "no list entry " << index;
-    QListWidgetItem* item = list->item(index);
-    list->scrollToItem(item);
+    auto* list = qobject_cast<QListView*>(Widget(dialog, id));
+    ASSERT_TRUE(list && list->model()) << "control " << id << " is not a list box";
+    ASSERT_TRUE(index >= 0 && index < list->model()->rowCount()) << "no list entry " << index;
+    const QModelIndex item = list->model()->index(index, 0);
+    list->scrollTo(item);
     MouseAt(list->viewport(), VisiblePart(list, item).center(), Mouse::Click, modifiers);
 }
 
 void DoubleClickListItem(HWND dialog, int id, int index)
 {
-    auto* list = qobject_cast<QListWidget*>(Widget(dialog, id));
-    ASSERT_TRUE(list) << "control " << id << " is not a list box";
-    ASSERT_TRUE(index >= 0 && index < list->count()) << "no list entry " << index;
-    QListWidgetItem* item = list->item(index);
-    list->scrollToItem(item);
+    auto* list = qobject_cast<QListView*>(Widget(dialog, id));
+    ASSERT_TRUE(list && list->model()) << "control " << id << " is not a list box";
+    ASSERT_TRUE(index >= 0 && index < list->model()->rowCount()) << "no list entry " << index;
+    const QModelIndex item = list->model()->index(index, 0);
+    list->scrollTo(item);
     const QPoint at = VisiblePart(list, item).center();
     MouseAt(list->viewport(), at, Mouse::Click);
     MouseAt(list->viewport(), at, Mouse::DoubleClick);
@@ -227,9 +227,9 @@ std::string Caption(HWND window)
 std::vector<std::string> ListItems(HWND dialog, int id)
 {
     std::vector<std::string> items;
-    if (auto* list = qobject_cast<QListWidget*>(Widget(dialog, id))) {
-        for (int i = 0; i < list->count(); ++i)
-            items.push_back(Utf8ToCp1252(list->item(i)->text().toStdString()));
+    if (auto* list = qobject_cast<QListView*>(Widget(dialog, id)); list && list->model()) {
+        for (int i = 0; i < list->model()->rowCount(); ++i)
+            items.push_back(Utf8ToCp1252(list->model()->index(i, 0).data().toString().toStdString()));
     }
     return items;
 }

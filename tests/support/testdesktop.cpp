@@ -209,6 +209,21 @@ bool TestDesktop::OpenDocument(const CString& path)
     return openDocumentSucceeds;
 }
 
+bool TestDesktop::ClaimFolder(const CString& folder, HWND window, UINT message, WPARAM wParam)
+{
+    claimedFolders.push_back(folder);
+    if (folderTaken)
+        return false;
+    m_claim = Claim{window, message, wParam};
+    return true;
+}
+
+void TestDesktop::StartAgain()
+{
+    ASSERT_TRUE(m_claim) << "no folder claimed";
+    ::PostMessage(m_claim->window, m_claim->message, m_claim->wParam, 0);
+}
+
 void TestDesktop::DialogOpened(HWND dialog)
 {
     CString caption;

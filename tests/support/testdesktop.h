@@ -86,6 +86,14 @@ public:
     void TrayDoubleClick();
     void TrayRightClick();
 
+    // ---- one Tumo per folder ----
+
+    // Another program already runs in every folder claimed, so each claim fails.
+    bool folderTaken = false;
+    std::vector<CString> claimedFolders;
+    // Another start in the folder claimed last: posts what that claim asked for.
+    void StartAgain();
+
     bool openDocumentSucceeds = true;
     POINT cursor{400, 300};
 
@@ -102,6 +110,7 @@ public:
     bool DeleteTrayIcon(HWND owner, UINT id) override;
     bool HasTray() override { return hasTray; }
     bool OpenDocument(const CString& path) override;
+    bool ClaimFolder(const CString& folder, HWND window, UINT message, WPARAM wParam) override;
     void DialogOpened(HWND dialog) override;
     void WindowDestroyed(HWND hWnd) override;
     std::time_t Time() override { return Wall(m_now); }
@@ -124,6 +133,12 @@ private:
     std::deque<std::pair<CString, std::function<void(HWND)>>> m_dialogActions;
     std::map<std::pair<HWND, UINT_PTR>, Timer> m_timers;
     std::optional<TrayIconState> m_tray;
+    struct Claim {
+        HWND window;
+        UINT message;
+        WPARAM wParam;
+    };
+    std::optional<Claim> m_claim;
     unsigned long long m_now = 0;
     std::time_t m_wallStart;
     long long m_wallMoved = 0;

@@ -25,7 +25,9 @@ int main(int argc, char** argv)
     // Pictures go beside where the tests were started, whatever directory a test moves to.
     if (qEnvironmentVariableIsEmpty("TUMO_TEST_OUTPUT"))
         qputenv("TUMO_TEST_OUTPUT", (std::filesystem::current_path() / "test-output").string().c_str());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen always; a test may give it a configuration (its screens) as "offscreen:...".
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     AfxSetResourceModule(&g_tumoResources);

@@ -742,6 +742,40 @@ TEST_F(EditorTest, TheRadioButtonsAreOneGroup)
     });
 }
 
+// A user without a mouse: Tab stops at the checked order button, the arrow keys move between the
+// two and check the one they reach; arrows elsewhere never pass through them.
+TEST_F(EditorTest, TheOrderIsReachedAndChangedFromTheKeyboard)
+{
+    const std::string path = WriteVerses("in-order.tum", {{"A", "a"}}, false);
+    const std::string saved = Path("saved.tum");
+    RunEditor([&](HWND h) {
+        Open(h, path);
+        driver::Widget(h, IDC_REFERENCE)->setFocus();
+        // Tab skips the order buttons (no tab stop); the arrows go on from the check box in
+        // the same group, and each order button they reach is checked.
+        for (int i = 0; i < 4; ++i)
+            driver::Key(h, Qt::Key_Tab);
+        ASSERT_TRUE(driver::HasFocus(h, IDC_ALWAYS_ON_TOP));
+        driver::Key(h, Qt::Key_Down);
+        EXPECT_TRUE(driver::HasFocus(h, IDC_RANDOM_ORDER));
+        EXPECT_EQ(Check(h, IDC_RANDOM_ORDER), BST_CHECKED);
+        EXPECT_EQ(Check(h, IDC_IN_ORDER), BST_UNCHECKED);
+        driver::Key(h, Qt::Key_Down);
+        EXPECT_TRUE(driver::HasFocus(h, IDC_IN_ORDER));
+        EXPECT_EQ(Check(h, IDC_IN_ORDER), BST_CHECKED);
+        EXPECT_EQ(Check(h, IDC_RANDOM_ORDER), BST_UNCHECKED);
+        driver::Key(h, Qt::Key_Up);
+        EXPECT_TRUE(driver::HasFocus(h, IDC_RANDOM_ORDER));
+        EXPECT_EQ(Check(h, IDC_RANDOM_ORDER), BST_CHECKED);
+        driver::Key(h, Qt::Key_Tab);
+        EXPECT_FALSE(driver::HasFocus(h, IDC_IN_ORDER) || driver::HasFocus(h, IDC_RANDOM_ORDER))
+            << "Tab leaves the order buttons";
+        SaveAs(h, saved);
+        driver::Click(h, IDC_CLOSE);
+    });
+    EXPECT_EQ(ReadVerseFileBack(saved).options.randomOrder, 1);
+}
+
 // ---- the picture buttons ----
 
 TEST_F(EditorTest, EachPictureButtonTakesItsPictureSizeAndExplainsItself)
@@ -885,6 +919,59 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RecoveryCase{"NamedAndChanged", true, "Mine-recovered.tum", {{"A", "a"}, {"B", "b edited"}}},
                       RecoveryCase{"UnnamedWithAnAddedAndATypedVerse", false, "recovered.tum", {{"A", "a"}, {"Typed", "t"}}},
                       RecoveryCase{"UnnamedWithATypedVerseOnly", false, "recovered.tum", {{"Typed", "t"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A recovery file never takes the place of a file that is there: an earlier logout's, or one of
+// the user's own under that name, or a link of that name (its target is not made either).
+struct RecoveryNameCase {
+    const char* name;
+    bool named;                      // editing "Mine.tum", else a file with no name
+    std::vector<std::string> there;  // the user's files in the working directory
+    const char* link;                // a link of this name to a file that is gone, or none
+    const char* recovery;
+};
+void PrintTo(const RecoveryNameCase& c, std::ostream* os) { *os << c.name; }
+
+class RecoveryNameTest : public EditorTest, public ::testing::WithParamInterface<RecoveryNameCase> {};
+
+TEST_P(RecoveryNameTest, TakesTheNextFreeNameAndKeepsEveryFileThere)
+{
+    const RecoveryNameCase c = GetParam();
+    const std::string path = WriteVerses("Mine.tum", {{"A", "a"}});
+    for (const std::string& name : c.there)
+        WriteFile(name, "the user's own " + name + "\n");
+    if (c.link)
+        std::filesystem::create_symlink(Path("gone.tum"), Path(c.link));
+    RunMain([&](HWND main) {
+        desktop.OnDialog(kEditor, [&](HWND h) {
+            if (c.named)
+                Open(h, path);
+            AddVerse(h, "New", "n");
+            AfxEndSession();
+        });
+        driver::MenuCommand(main, "&File", "Setup");
+    });
+    for (const std::string& name : c.there)
+        EXPECT_EQ(ReadFile(name), "the user's own " + name + "\n");
+    EXPECT_FALSE(Exists("gone.tum")) << "a link is not followed";
+    const VerseFileContents recovered = ReadVerseFileBack(Path(c.recovery));
+    ASSERT_TRUE(recovered.read) << c.recovery;
+    const std::vector<std::string> expected = c.named ? std::vector<std::string>{"A", "New"} : std::vector<std::string>{"New"};
+    EXPECT_EQ(References(recovered.verses), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, RecoveryNameTest,
+    ::testing::Values(
+        RecoveryNameCase{"NothingThere", true, {}, nullptr, "Mine-recovered.tum"},
+        RecoveryNameCase{"OneThere", true, {"Mine-recovered.tum"}, nullptr, "Mine-recovered-2.tum"},
+        RecoveryNameCase{"SeveralThere", true, {"Mine-recovered.tum", "Mine-recovered-2.tum", "Mine-recovered-3.tum"},
+                         nullptr, "Mine-recovered-4.tum"},
+        RecoveryNameCase{"TheFirstFreeOfAGap", true, {"Mine-recovered.tum", "Mine-recovered-3.tum"}, nullptr,
+                         "Mine-recovered-2.tum"},
+        RecoveryNameCase{"ALinkToAFileThatIsGone", true, {}, "Mine-recovered.tum", "Mine-recovered-2.tum"},
+        RecoveryNameCase{"UnnamedOneThere", false, {"recovered.tum"}, nullptr, "recovered-2.tum"},
+        RecoveryNameCase{"UnnamedSeveralThere", false, {"recovered.tum", "recovered-2.tum"}, nullptr, "recovered-3.tum"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, AnEditorWithoutChangesLeavesNoRecoveryFile)

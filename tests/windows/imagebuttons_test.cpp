@@ -83,6 +83,7 @@ class CButtonsDlg : public CToolTipDialog {
 public:
     CButtonsDlg() : CToolTipDialog(IDD_TEST_BUTTONS) {}
     CBitmapButton m_buttons[std::size(kPictures)];
+    void AddTip(int id, const char* text) { m_toolTip.AddTool(GetDlgItem(id), text); }
 
 protected:
     BOOL OnInitDialog() override
@@ -245,6 +246,42 @@ TEST_F(ImageButtonTest, ToolsAreTheChildrenWithAStringAndTipsFollowTheirDelays)
             driver::Hover(h, id);
             desktop.Advance(600);
             EXPECT_EQ(driver::TipText(), text) << "control " << id;
+        }
+    });
+}
+
+// A tip stays on one line while it fits the maximum width of 200 pixels, and wraps at that
+// whole width when it does not.
+TEST_F(ImageButtonTest, ATipTakesItsWholeWidthBeforeItWraps)
+{
+    const char kLong[] = "A tip far too long for one line of two hundred pixels, which has to wrap at that width "
+                         "and no narrower, however many lines it then takes.";
+    struct TipCase {
+        int id;
+        const char* text;
+        int lines;
+        int width;  // 0: narrower than the maximum
+    };
+    const TipCase cases[] = {
+        {IDC_ADD_PICTURE, "Add Ref and Verse to List.", 1, 0},  // the program's tips
+        {IDC_TOP, "Move Selected Verse to Top of List.", 2, 200},
+        {IDC_TEST_EDIT, kLong, 5, 200},
+    };
+    Run([&](HWND h, CButtonsDlg& dlg) {
+        for (const TipCase& c : cases) {
+            SCOPED_TRACE(c.text);
+            dlg.AddTip(c.id, c.text);
+            driver::Hover(h, c.id);
+            desktop.Advance(600);
+            ASSERT_EQ(driver::TipText(), c.text);
+            const QLabel* tip = driver::VisibleTip();
+            const int lineHeight = tip->fontMetrics().lineSpacing();
+            const int textHeight = tip->contentsRect().height();
+            EXPECT_EQ((textHeight + lineHeight / 2) / lineHeight, c.lines) << textHeight << " / " << lineHeight;
+            if (c.width)
+                EXPECT_EQ(tip->width(), c.width);
+            else
+                EXPECT_LT(tip->width(), 200);
         }
     });
 }

@@ -120,11 +120,14 @@ TEST_F(MainWindowTest, ThePopupAndTheEditorAreOwnedByTheMainWindow)
     });
 }
 
-// Both the tray's double-click and its "Show Tumo" bring a hidden or minimised window back.
+// The tray's double-click, its "Show Tumo" and a second start of Tumo in its folder all bring a
+// hidden or minimised window back.
+enum class ShowBy { DoubleClick, ShowTumo, SecondStart };
+
 struct ShowCase {
     const char* name;
     bool minimise;  // otherwise hidden with Enter
-    bool doubleClick;  // otherwise "Show Tumo"
+    ShowBy by;
 };
 void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
 
@@ -145,11 +148,16 @@ TEST_P(TrayShowTest, BringsTheWindowBack)
             EXPECT_FALSE(driver::IsVisible(h));
         }
         EXPECT_EQ(Timer(h), kMinute) << "hiding leaves the display running";
-        if (c.doubleClick) {
+        switch (c.by) {
+        case ShowBy::DoubleClick:
             desktop.TrayDoubleClick();
             driver::Process();
-        } else {
-            Tray("Show Tumo");
+            break;
+        case ShowBy::ShowTumo: Tray("Show Tumo"); break;
+        case ShowBy::SecondStart:
+            desktop.StartAgain();
+            driver::Process();
+            break;
         }
         EXPECT_TRUE(driver::IsVisible(h));
         EXPECT_FALSE(w->isMinimized());
@@ -159,9 +167,11 @@ TEST_P(TrayShowTest, BringsTheWindowBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, TrayShowTest,
-                         ::testing::Values(ShowCase{"HiddenDoubleClick", false, true},
-                                           ShowCase{"HiddenShowTumo", false, false},
-                                           ShowCase{"MinimisedDoubleClick", true, true}),
+                         ::testing::Values(ShowCase{"HiddenDoubleClick", false, ShowBy::DoubleClick},
+                                           ShowCase{"HiddenShowTumo", false, ShowBy::ShowTumo},
+                                           ShowCase{"MinimisedDoubleClick", true, ShowBy::DoubleClick},
+                                           ShowCase{"HiddenSecondStart", false, ShowBy::SecondStart},
+                                           ShowCase{"MinimisedSecondStart", true, ShowBy::SecondStart}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, HideWithoutATrayMinimisesSoTheWindowCanComeBack)
@@ -330,10 +340,16 @@ TEST_F(MainWindowTest, OpenSetsTheCounterToZero)
 
 // ---- File > Help ----
 
+const char kNoHelpPage[] = "Error opening help file, tumo.htm";
+// Followed by the page's full path.
+const char kNoPageOpener[] = "Tumo could not start a program to open the help page (xdg-open, in the package "
+                             "xdg-utils).\n\nOpen the page in a web browser:\n";
+
 struct HelpCase {
     const char* name;
     bool pagePresent;
     bool openerSucceeds;
+    const char* box;  // the error shown, null: none
 };
 void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.name; }
 
@@ -347,12 +363,14 @@ TEST_P(HelpTest, OpensThePageOrSaysItCannot)
         WriteFile("help/tumo.htm", "<html><body>help</body></html>");
     }
     desktop.openDocumentSucceeds = c.openerSucceeds;
-    const bool fails = !c.pagePresent || !c.openerSucceeds;
+    CString box(c.box ? c.box : "");
+    if (c.box == kNoPageOpener)
+        box += (m_dir / "help" / "tumo.htm").string().c_str();
     RunMain([&](HWND h) {
-        if (fails)
-            desktop.ExpectBox("Error opening help file, tumo.htm", IDOK, CString("Error"));
+        if (c.box)
+            desktop.ExpectBox(box, IDOK, CString("Error"));
         driver::MenuCommand(h, "&File", "Help");
-        if (fails) {
+        if (c.box) {
             ASSERT_EQ(desktop.boxes.size(), 1u);
             EXPECT_EQ(desktop.boxes[0].type, UINT(MB_OK | MB_ICONERROR));
         } else {
@@ -369,8 +387,9 @@ TEST_P(HelpTest, OpensThePageOrSaysItCannot)
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, HelpTest,
-                         ::testing::Values(HelpCase{"PageOpened", true, true}, HelpCase{"NoPage", false, true},
-                                           HelpCase{"OpenerFails", true, false}),
+                         ::testing::Values(HelpCase{"PageOpened", true, true, nullptr},
+                                           HelpCase{"NoPage", false, true, kNoHelpPage},
+                                           HelpCase{"NoOpenerNamesThePage", true, false, kNoPageOpener}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -54,6 +54,28 @@ TEST_F(StartupTest, EnterHidesTheWindowAndTheTrayIconStays)
     EXPECT_EQ(RunAsMain(dlg), IDCANCEL);
 }
 
+// Tumo claims the folder it keeps its settings in. Where another Tumo already runs there, it
+// ends at once: no window, no tray icon, no display, no message, and the settings untouched,
+// even with a remembered verse file that would start the display (and one that is missing,
+// which would give its message).
+TEST_F(StartupTest, WhereAnotherTumoRunsItEndsAtOnceTouchingNothing)
+{
+    for (const bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "missing verse file" : "verse file");
+        const std::string path = missing ? Path("gone.tum") : WriteVerses("a.tum", {{"R", "t"}}, false, "1");
+        WriteSettings(path, "1");
+        const std::string before = ReadFile("tumo.ini");
+        desktop.folderTaken = true;
+        CMainDlg dlg;
+        EXPECT_EQ(RunAsMain(dlg), IDCANCEL);
+        EXPECT_EQ(desktop.claimedFolders.back(), CString(std::filesystem::canonical(m_dir).string()));
+        EXPECT_TRUE(desktop.dialogsOpened.empty()) << "the main window is never shown";
+        EXPECT_EQ(desktop.trayAdds, 0);
+        EXPECT_TRUE(desktop.boxes.empty());
+        EXPECT_EQ(ReadFile("tumo.ini"), before);
+    }
+}
+
 TEST_F(StartupTest, TheRegisteredTrayMessageIsTheSharedOneOfItsName)
 {
     EXPECT_EQ(WM_TRAY_NOTIFY, RegisterWindowMessageA("commdlg_FindReplace"));
