@@ -1,15 +1,19 @@
 #include "display/MainDlg.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "core/versefile.h"
+#include "display/StartAtLogin.h"
 #include "display/VerseMessages.h"
 #include "display/VersePopupDlg.h"
 #include "editor/SetupDlg.h"
 #include "platform/base/crt.h"
 #include "platform/base/profile.h"
+#include "platform/services.h"
 
 UINT WM_TRAY_NOTIFY = RegisterWindowMessageA("commdlg_FindReplace");
 
@@ -19,9 +23,79 @@ const char kSection[] = "Tumo";
 const char kFileNameKey[] = "FileName";
 const char kLastVerseKey[] = "LastVerse";
 const char kIniName[] = "\\tumo.ini";
+// Tumo's own settings, beside the two keys of the display.
+const char kSettingsSection[] = "Settings";
+const char kHoldBusyKey[] = "HoldWhileBusy";
+const char kHoldAwayKey[] = "HoldWhileAway";
+const char kAwayMinutesKey[] = "AwayMinutes";
+const char kPausedUntilKey[] = "PausedUntil";
 
 constexpr DWORD kNotifyIconDataSize = 488;
 constexpr std::uint32_t kMsPerMinute = 60000;
+constexpr std::uint32_t kDefaultAwayMinutes = 5;
+// How often a waiting verse looks whether the user is back.
+constexpr UINT kHoldLookMs = 1000;
+// How often a pause looks at the clock: the timers stand still through a suspend and ignore a
+// change of the clock, the clock does not.
+constexpr std::time_t kPauseLookSeconds = 60;
+constexpr int kMorningHour = 6;
+
+// "14:30", in local time.
+CString ClockText(std::time_t t)
+{
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%H:%M", &local);
+    return text;
+}
+
+// "2024-03-06 06:00:00", in local time, as the settings file keeps it.
+CString DateTimeText(std::time_t t)
+{
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+// The time DateTimeText wrote (the seconds may be left out), or 0 for anything else.
+std::time_t ParseDateTime(const char* text)
+{
+    std::tm t{};
+    int seconds = 0, used = 0;
+    if (std::sscanf(text, "%d-%d-%d %d:%d%n:%d%n", &t.tm_year, &t.tm_mon, &t.tm_mday, &t.tm_hour, &t.tm_min, &used,
+                    &seconds, &used) < 5 ||
+        text[used] != '\0')
+        return 0;
+    if (t.tm_mon < 1 || t.tm_mon > 12 || t.tm_mday < 1 || t.tm_mday > 31 || t.tm_hour < 0 || t.tm_hour > 23 ||
+        t.tm_min < 0 || t.tm_min > 59 || seconds < 0 || seconds > 59)
+        return 0;
+    t.tm_year -= 1900;
+    t.tm_mon -= 1;
+    t.tm_sec = seconds;
+    t.tm_isdst = -1;
+    const std::time_t at = std::mktime(&t);
+    return at == static_cast<std::time_t>(-1) ? 0 : at;
+}
+
+// The next 06:00 to come, in local time.
+std::time_t NextMorning(std::time_t now)
+{
+    for (int days = 0;; ++days) {
+        std::tm t{};
+        localtime_r(&now, &t);
+        t.tm_mday += days;
+        t.tm_hour = kMorningHour;
+        t.tm_min = 0;
+        t.tm_sec = 0;
+        t.tm_isdst = -1;
+        const std::time_t at = std::mktime(&t);
+        if (at > now)
+            return at;
+    }
+}
 
 } // namespace
 
@@ -37,14 +111,21 @@ BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
     ON_COMMAND(ID_TRAY_SETUP, OnSetup)
     ON_COMMAND(IDC_START_STOP, OnStartStop)
     ON_COMMAND(ID_TRAY_SHOW_VERSE_NOW, ShowVerse)
+    ON_COMMAND(ID_TRAY_HOLD_BUSY, OnHoldWhileBusy)
+    ON_COMMAND(ID_TRAY_HOLD_AWAY, OnHoldWhileAway)
+    ON_COMMAND(ID_TRAY_PAUSE_HOUR, OnPauseHour)
+    ON_COMMAND(ID_TRAY_PAUSE_TOMORROW, OnPauseTomorrow)
+    ON_COMMAND(ID_TRAY_START_AT_LOGIN, OnStartAtLogin)
     ON_WM_TIMER()
     ON_WM_QUERYENDSESSION()
     ON_WM_ENDSESSION()
 END_MESSAGE_MAP()
 
 CMainDlg::CMainDlg(CWnd* pParent)
-    : CDialog(CMainDlg::IDD, pParent), m_szIniPath{}, m_nIntervalMs(0), m_bRandom(FALSE), m_nLastVerse(0),
-      m_bRunning(FALSE), m_nVerseCount(0), m_bAlwaysOnTop(FALSE), m_pSetupDlg(nullptr)
+    : CDialog(CMainDlg::IDD, pParent), m_bStartInTray(FALSE), m_szIniPath{}, m_nIntervalMs(0), m_bRandom(FALSE), m_nLastVerse(0),
+      m_bRunning(FALSE), m_nVerseCount(0), m_bAlwaysOnTop(FALSE), m_pSetupDlg(nullptr),
+      m_bHoldWhileBusy(TRUE), m_bHoldWhileAway(TRUE), m_nAwayMinutes(kDefaultAwayMinutes), m_wait(Wait::None),
+      m_tNextVerse(0), m_tPausedUntil(0)
 {
     m_hIcon = LoadIconA(AfxFindResourceHandle(MAKEINTRESOURCE(IDR_MAINFRAME), RT_GROUP_ICON),
                         MAKEINTRESOURCE(IDR_MAINFRAME));
@@ -94,10 +175,20 @@ BOOL CMainDlg::OnInitDialog()
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
-    if (LoadSettings())
-        OnStartStop();
+    LoadHoldSettings();
+    if (LoadSettings()) {
+        // A pause that outlived the last run goes on; one that ended meanwhile is over.
+        if (LoadPause()) {
+            ArmPauseTimer();
+            UpdateTrayTip();
+        } else {
+            OnStartStop();
+        }
+    }
 
     UpdateData(FALSE);
+    if (m_bStartInTray)
+        ShowWindow(SW_HIDE);
     return TRUE;
 }
 
@@ -121,6 +212,34 @@ void CMainDlg::SaveSettings()
         return;
     WritePrivateProfileStringA(kSection, kFileNameKey, m_strFileName, m_szIniPath);
     SaveLastVerse();
+}
+
+// Both holds are on unless the file says 0; the away time is 5 minutes unless it gives a
+// positive number of minutes.
+void CMainDlg::LoadHoldSettings()
+{
+    char szValue[12];
+    GetPrivateProfileStringA(kSettingsSection, kHoldBusyKey, "1", szValue, sizeof szValue, m_szIniPath);
+    m_bHoldWhileBusy = std::atoi(szValue) != 0;
+    GetPrivateProfileStringA(kSettingsSection, kHoldAwayKey, "1", szValue, sizeof szValue, m_szIniPath);
+    m_bHoldWhileAway = std::atoi(szValue) != 0;
+    GetPrivateProfileStringA(kSettingsSection, kAwayMinutesKey, "", szValue, sizeof szValue, m_szIniPath);
+    const int nMinutes = std::atoi(szValue);
+    m_nAwayMinutes = nMinutes > 0 ? static_cast<std::uint32_t>(nMinutes) : kDefaultAwayMinutes;
+}
+
+BOOL CMainDlg::LoadPause()
+{
+    char szValue[32];
+    if (GetPrivateProfileStringA(kSettingsSection, kPausedUntilKey, "", szValue, sizeof szValue, m_szIniPath) == 0)
+        return FALSE;
+    const std::time_t until = ParseDateTime(szValue);
+    if (until > Services().Time()) {
+        m_tPausedUntil = until;
+        return TRUE;
+    }
+    WritePrivateProfileStringA(kSettingsSection, kPausedUntilKey, nullptr, m_szIniPath);
+    return FALSE;
 }
 
 void CMainDlg::SaveLastVerse()
@@ -174,16 +293,46 @@ void CMainDlg::SetTrayTip(const char* tip)
     Shell_NotifyIconA(NIM_MODIFY, &m_nid);
 }
 
+// The first line says whether the display runs; a second says when the next verse comes, or
+// why it waits.
+void CMainDlg::UpdateTrayTip()
+{
+    CString tip = m_bRunning ? "Tumo Started" : "Tumo Stopped";
+    if (m_tPausedUntil)
+        tip += "\nPaused until " + ClockText(m_tPausedUntil);
+    if (m_bRunning) {
+        switch (m_wait) {
+        case Wait::Away: tip += "\nWaiting until you are back"; break;
+        case Wait::DoNotDisturb: tip += "\nWaiting: do not disturb"; break;
+        case Wait::FullScreen: tip += "\nWaiting: full screen"; break;
+        case Wait::None:
+            if (m_tNextVerse)
+                tip += "\nNext verse at " + ClockText(m_tNextVerse);
+            break;
+        }
+    }
+    SetTrayTip(tip);
+}
+
 void CMainDlg::OnStartStop()
 {
     if (m_bRunning) {
         KillTimer(DISPLAY_TIMER_ID);
+        if (m_wait != Wait::None)
+            KillTimer(HOLD_TIMER_ID);
+        m_wait = Wait::None;
+        m_tNextVerse = 0;
         m_bRunning = FALSE;
         m_btnStartStop.SetWindowText("Start");
-        SetTrayTip("Tumo Stopped");
+        UpdateTrayTip();
         return;
     }
 
+    // Start ends a pause.
+    if (m_tPausedUntil) {
+        KillTimer(PAUSE_TIMER_ID);
+        EndPause();
+    }
     if (m_strFileName.IsEmpty()) {
         MessageBox("You must select a verse file.");
         return;
@@ -203,18 +352,127 @@ void CMainDlg::OnStartStop()
     }
     m_bRunning = TRUE;
     m_btnStartStop.SetWindowText("Stop");
-    SetTrayTip("Tumo Started");
+    m_tNextVerse = Services().Time() + m_nIntervalMs / 1000;
+    UpdateTrayTip();
 }
 
-void CMainDlg::OnTimer(UINT_PTR)
+// The display timer's tick brings the next verse, unless the user is busy or away: then it
+// waits, the display timer stopped, and the hold timer looks every second whether it may come.
+void CMainDlg::OnTimer(UINT_PTR nIDEvent)
 {
+    if (nIDEvent == PAUSE_TIMER_ID) {
+        if (Services().Time() < m_tPausedUntil) {
+            ArmPauseTimer();
+            return;
+        }
+        // Over: the display runs again, its next verse an interval from now.
+        KillTimer(PAUSE_TIMER_ID);
+        EndPause();
+        OnStartStop();
+        return;
+    }
+    if (nIDEvent == HOLD_TIMER_ID) {
+        const Wait wait = WaitReason();
+        if (wait == Wait::None) {
+            KillTimer(HOLD_TIMER_ID);
+            m_wait = Wait::None;
+            DeliverVerse();
+        } else if (wait != m_wait) {
+            m_wait = wait;
+            UpdateTrayTip();
+        }
+        return;
+    }
+
     KillTimer(DISPLAY_TIMER_ID);
+    m_tNextVerse = 0;
+    const Wait wait = WaitReason();
+    if (wait != Wait::None && SetTimer(HOLD_TIMER_ID, kHoldLookMs, nullptr)) {
+        m_wait = wait;
+        UpdateTrayTip();
+        return;
+    }
+    DeliverVerse();
+}
+
+// The verse that fell due, and the display timer set again once it has closed.
+void CMainDlg::DeliverVerse()
+{
+    UpdateTrayTip();
     ShowVerse();
     // A Stop while the pop-up was up leaves the display stopped.
     if (!m_bRunning)
         return;
-    if (SetTimer(DISPLAY_TIMER_ID, m_nIntervalMs, nullptr) == 0)
+    if (SetTimer(DISPLAY_TIMER_ID, m_nIntervalMs, nullptr) == 0) {
         MessageBox("Failed to create timer in ontimer function.", "BAD ERROR", MB_OK | MB_ICONERROR);
+        return;
+    }
+    m_tNextVerse = Services().Time() + m_nIntervalMs / 1000;
+    UpdateTrayTip();
+}
+
+CMainDlg::Wait CMainDlg::WaitReason()
+{
+    if (m_bHoldWhileAway && Services().Away(static_cast<unsigned long long>(m_nAwayMinutes) * kMsPerMinute))
+        return Wait::Away;
+    if (m_bHoldWhileBusy) {
+        switch (Services().Busy()) {
+        case UserBusy::FullScreen: return Wait::FullScreen;
+        case UserBusy::DoNotDisturb: return Wait::DoNotDisturb;
+        case UserBusy::No: break;
+        }
+    }
+    return Wait::None;
+}
+
+void CMainDlg::OnPauseHour() { PauseUntil(Services().Time() + 60 * 60); }
+
+void CMainDlg::OnPauseTomorrow() { PauseUntil(NextMorning(Services().Time())); }
+
+// The display stops, a waiting verse with it, until the time comes; the settings file keeps
+// the time for a restart meanwhile.
+void CMainDlg::PauseUntil(std::time_t until)
+{
+    if (!m_bRunning)
+        return;
+    OnStartStop();
+    m_tPausedUntil = until;
+    WritePrivateProfileStringA(kSettingsSection, kPausedUntilKey, DateTimeText(until), m_szIniPath);
+    ArmPauseTimer();
+    UpdateTrayTip();
+}
+
+// Wakes at the end of the pause, and once a minute before it to look at the clock.
+void CMainDlg::ArmPauseTimer()
+{
+    const std::time_t left = std::max<std::time_t>(m_tPausedUntil - Services().Time(), 0);
+    SetTimer(PAUSE_TIMER_ID, static_cast<UINT>(std::min(left, kPauseLookSeconds) * 1000), nullptr);
+}
+
+void CMainDlg::EndPause()
+{
+    m_tPausedUntil = 0;
+    WritePrivateProfileStringA(kSettingsSection, kPausedUntilKey, nullptr, m_szIniPath);
+    UpdateTrayTip();
+}
+
+void CMainDlg::OnStartAtLogin()
+{
+    const bool on = !StartsAtLogin();
+    if (!SetStartAtLogin(on))
+        MessageBox((on ? "Couldn't save " : "Couldn't remove ") + AutostartPath());
+}
+
+void CMainDlg::OnHoldWhileBusy()
+{
+    m_bHoldWhileBusy = !m_bHoldWhileBusy;
+    WritePrivateProfileStringA(kSettingsSection, kHoldBusyKey, m_bHoldWhileBusy ? "1" : "0", m_szIniPath);
+}
+
+void CMainDlg::OnHoldWhileAway()
+{
+    m_bHoldWhileAway = !m_bHoldWhileAway;
+    WritePrivateProfileStringA(kSettingsSection, kHoldAwayKey, m_bHoldWhileAway ? "1" : "0", m_szIniPath);
 }
 
 void CMainDlg::ShowVerse()
@@ -305,6 +563,10 @@ void CMainDlg::EndTumo()
 {
     if (m_bRunning)
         KillTimer(DISPLAY_TIMER_ID);
+    if (m_wait != Wait::None)
+        KillTimer(HOLD_TIMER_ID);
+    if (m_tPausedUntil)
+        KillTimer(PAUSE_TIMER_ID);
 
     NOTIFYICONDATA nid;
     nid.cbSize = kNotifyIconDataSize;
@@ -347,7 +609,13 @@ LRESULT CMainDlg::OnTrayNotify(WPARAM, LPARAM lParam)
         if (m_bRunning) {
             menu.AppendMenu(MF_SEPARATOR);
             menu.AppendMenu(MF_STRING, ID_TRAY_SHOW_VERSE_NOW, "Show a Verse Now");
+            menu.AppendMenu(MF_STRING, ID_TRAY_PAUSE_HOUR, "Pause for 1 Hour");
+            menu.AppendMenu(MF_STRING, ID_TRAY_PAUSE_TOMORROW, "Pause Until Tomorrow");
         }
+        menu.AppendMenu(MF_SEPARATOR);
+        menu.AppendMenu(MF_CHECKABLE | (m_bHoldWhileBusy ? MF_CHECKED : 0), ID_TRAY_HOLD_BUSY, "Hold While Busy");
+        menu.AppendMenu(MF_CHECKABLE | (m_bHoldWhileAway ? MF_CHECKED : 0), ID_TRAY_HOLD_AWAY, "Hold While Away");
+        menu.AppendMenu(MF_CHECKABLE | (StartsAtLogin() ? MF_CHECKED : 0), ID_TRAY_START_AT_LOGIN, "Start at Login");
         menu.AppendMenu(MF_SEPARATOR);
         menu.AppendMenu(MF_STRING, IDC_START_STOP, m_bRunning ? "Stop Tumo" : "Start Tumo");
         menu.AppendMenu(MF_STRING, ID_TRAY_QUIT, "Quit Tumo");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 #include "core/versefilehelper.h"
 #include "platform/shell.h"
@@ -28,6 +29,17 @@ public:
     void OnStartStop();
     void OnTimer(UINT_PTR nIDEvent);
     void ShowVerse();
+
+    // Holding a due verse while the user is busy or away.
+    void OnHoldWhileBusy();
+    void OnHoldWhileAway();
+    // The pause: no verse until then, kept over a restart; Start ends it early.
+    void OnPauseHour();
+    void OnPauseTomorrow();
+    // The user's autostart entry, which starts Tumo in the tray at login.
+    void OnStartAtLogin();
+
+    BOOL m_bStartInTray;  // the window begins hidden, as Hide leaves it
 
     // The window, the tray and the File menu.
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
@@ -63,11 +75,30 @@ protected:
     HICON m_hIcon;
     CSetupDlg* m_pSetupDlg;  // the editor while it runs
 
+    // Why a due verse waits.
+    enum class Wait { None, Away, DoNotDisturb, FullScreen };
+
+    BOOL m_bHoldWhileBusy;
+    BOOL m_bHoldWhileAway;
+    std::uint32_t m_nAwayMinutes;
+    Wait m_wait;             // a due verse waits for this; the display timer is killed meanwhile
+    std::time_t m_tNextVerse;  // when the display timer is due; 0 while it is not set
+    std::time_t m_tPausedUntil;  // 0: not paused
+
 private:
     void SaveLastVerse();
+    void LoadHoldSettings();
     void EndTumo();
     void FormatStatus();
     void SetTrayTip(const char* tip);
+    void UpdateTrayTip();
+    Wait WaitReason();
+    void ArmDisplayTimer(const char* failure);
+    void DeliverVerse();
+    BOOL LoadPause();
+    void PauseUntil(std::time_t until);
+    void ArmPauseTimer();
+    void EndPause();
 
     DECLARE_MESSAGE_MAP()
 };

@@ -2,6 +2,9 @@
 
 #include "display/MainDlg.h"
 
+#include <sstream>
+#include <string>
+
 BEGIN_MESSAGE_MAP(CVerseApp, CWinApp)
     ON_COMMAND(ID_HELP, OnHelp)
 END_MESSAGE_MAP()
@@ -15,6 +18,12 @@ BOOL CVerseApp::InitInstance()
     Enable3dControls();
 
     CMainDlg dlg;
+    // --tray: started at login, the window waits in the tray.
+    std::istringstream args(m_lpCmdLine ? m_lpCmdLine : "");
+    for (std::string arg; args >> arg;) {
+        if (arg == "--tray")
+            dlg.m_bStartInTray = TRUE;
+    }
     m_pMainWnd = &dlg;
     dlg.DoModal();
     m_pMainWnd = nullptr;

@@ -23,8 +23,11 @@ struct Option {
 
 std::optional<int> OnHelpOption();
 std::optional<int> OnVersionOption();
+// The application object takes it from its command line.
+std::optional<int> OnTrayOption() { return std::nullopt; }
 
 const Option kOptions[] = {
+    {"--tray", "start with the main window hidden in the tray", OnTrayOption},
     {"--help", "print this help and exit", OnHelpOption},
     {"--version", "print the version and exit", OnVersionOption},
 };

@@ -2,6 +2,7 @@
 // The program's real implementation drives Qt; the tests install a scripted, recording one.
 #pragma once
 
+#include <ctime>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,13 @@ struct FileDialogRequest {
     DWORD flags;        // OFN_
     // Filter pairs: description and patterns ("*.tum").
     std::vector<std::pair<CString, CString>> filters;
+};
+
+// Why the desktop says its user should not be interrupted now.
+enum class UserBusy {
+    No,
+    FullScreen,    // the active window fills the screen: a film, a presentation
+    DoNotDisturb,  // the desktop's Do not disturb, or an idle that a player or presenter holds off
 };
 
 struct TrayIconState {
@@ -49,6 +57,15 @@ public:
 
     // Opens a document with the desktop's default application; false when that failed.
     virtual bool OpenDocument(const CString& path) = 0;
+
+    // The wall clock, in seconds since the epoch. Unlike the timers it jumps with a change of
+    // the clock and runs on through a suspend.
+    virtual std::time_t Time() = 0;
+
+    // What the desktop says of its user now. A desktop that cannot tell says not busy, not away.
+    virtual UserBusy Busy() = 0;
+    // The screen is locked or its saver runs, or no keyboard or mouse input came for `idleMs`.
+    virtual bool Away(unsigned long long idleMs) = 0;
 
     // One running program per folder. True when this process now holds `folder`: each later
     // start there then posts `message` with `wParam` to `window`, until this process ends,

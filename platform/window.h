@@ -245,6 +245,9 @@ public:
 
     const char* m_pszAppName;
     CWnd* m_pMainWnd = nullptr;
+    // The command line after the program's name, its arguments separated by blanks; the
+    // toolkit's own options are taken out.
+    const char* m_lpCmdLine = "";
 
     DECLARE_MESSAGE_MAP()
 

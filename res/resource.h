@@ -62,7 +62,15 @@
 #define ID_TRAY_SETUP 101
 #define ID_TRAY_QUIT 102
 #define ID_TRAY_SHOW_VERSE_NOW 5000
+#define ID_TRAY_PAUSE_HOUR 5001
+#define ID_TRAY_PAUSE_TOMORROW 5002
+#define ID_TRAY_HOLD_BUSY 5003
+#define ID_TRAY_HOLD_AWAY 5004
+#define ID_TRAY_START_AT_LOGIN 5005
 
 // The main window's display timer and its notification-area icon
 #define DISPLAY_TIMER_ID 1
+// A due verse waiting for the user looks again with this timer; a pause looks for its end
+#define HOLD_TIMER_ID 2
+#define PAUSE_TIMER_ID 3
 #define TRAY_ICON_ID 1

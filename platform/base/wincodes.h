@@ -160,6 +160,9 @@
 #define MF_CHECKED 0x0008u
 #define MF_POPUP 0x0010u
 #define MF_SEPARATOR 0x0800u
+// This platform's own: an entry that shows a check box, ticked or not (MF_CHECKED), where the
+// desktop's menus draw empty boxes too.
+#define MF_CHECKABLE 0x00010000u
 #define TPM_LEFTALIGN 0x0000u
 #define TPM_LEFTBUTTON 0x0000u
 #define TPM_RETURNCMD 0x0100u

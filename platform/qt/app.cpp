@@ -308,6 +308,13 @@ int AfxWinMain(int argc, char** argv)
     CWinApp* winApp = AfxGetApp();
     if (!winApp)
         return 1;
+    static CString commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            commandLine += ' ';
+        commandLine += argv[i];
+    }
+    winApp->m_lpCmdLine = commandLine.c_str();
     winApp->InitInstance();
     return 0;
 }

@@ -293,6 +293,7 @@ struct ModalState {
     bool ended;
     platform::ModalLoop* modal;
     bool wasActive = false;  // it had the keyboard when it ended
+    bool aside = false;      // it came by itself beside a window the user was in, and owns nothing
 };
 std::vector<ModalState*>& ModalStack()
 {
@@ -328,7 +329,7 @@ CWnd* CWnd::GetSafeOwner(CWnd* parent)
         return parent;
     const auto& stack = ModalStack();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-        if (!(*it)->ended && IsLive((*it)->dialog->m_hWnd))
+        if (!(*it)->ended && !(*it)->aside && IsLive((*it)->dialog->m_hWnd))
             return (*it)->dialog;
     }
     CWnd* main = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr;
@@ -355,6 +356,14 @@ INT_PTR CDialog::DoModal()
     if (!platform::ModalLoop::MayRun())
         return IDCANCEL;
     CWnd* ownerWnd = GetSafeOwner(m_pParentWnd);
+    // A window that comes by itself while the user works in a window of ours goes beside it,
+    // owned by the main window, so that the window in use stays enabled and keeps the keyboard.
+    const bool unasked = platform::CameByItself();
+    CWnd* main = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr;
+    const bool aside = unasked && !m_pParentWnd && main && ownerWnd != main && IsLive(main->m_hWnd) &&
+                       QApplication::activeWindow();
+    if (aside)
+        ownerWnd = main;
     HWND owner = ownerWnd && ownerWnd != this && IsLive(ownerWnd->m_hWnd) ? ownerWnd->m_hWnd : nullptr;
 
     HWND h = platform::CreateDialogWindow(*tmpl, owner);
@@ -363,6 +372,7 @@ INT_PTR CDialog::DoModal()
 
     QEventLoop loop;
     ModalState state{this, &loop, IDCANCEL, false, nullptr};
+    state.aside = aside;
     ModalStack().push_back(&state);
     platform::ModalLoop modal([&state] {
         if (!state.ended)
@@ -378,7 +388,6 @@ INT_PTR CDialog::DoModal()
     // take input while its owner is disabled.
     w->setEnabled(true);
     // A window that comes by itself leaves the keyboard where it is.
-    const bool unasked = platform::CameByItself();
     if (unasked)
         w->setAttribute(Qt::WA_ShowWithoutActivating);
 
@@ -387,10 +396,14 @@ INT_PTR CDialog::DoModal()
         // A modal dialog is shown whatever its template says; centred unless it placed itself.
         if (!w->testAttribute(Qt::WA_Moved))
             CenterWindow();
-        w->show();
-        w->raise();
-        if (!unasked)
-            w->activateWindow();
+        // Unless it hid or minimised itself as it began (a program started into the tray).
+        const bool keptAway = w->isMinimized() || (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide));
+        if (!keptAway) {
+            w->show();
+            w->raise();
+            if (!unasked)
+                w->activateWindow();
+        }
         if (focusDefault) {
             // The first control that takes the focus from the keyboard.
             for (HWND child : h->children) {

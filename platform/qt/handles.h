@@ -105,8 +105,9 @@ private:
     bool m_forced = false;
 };
 
-// A window shown now comes by itself (a timer's doing) while another program has the keyboard:
-// it shows without taking the keyboard and without raising its owner.
+// A window shown now comes by itself (a timer's doing) while the keyboard is where it was when
+// the timer came, with another program or in a window of ours: it shows without taking the
+// keyboard and without raising its owner.
 bool CameByItself();
 
 // The frame the window manager puts around `window`; for a window not framed yet, the frame of

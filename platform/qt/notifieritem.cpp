@@ -235,9 +235,9 @@ QVariantMap PropertiesOf(const MenuItem& item)
     }
     p.insert(QStringLiteral("label"), LabelOf(platform::ToQt(item.text)));
     p.insert(QStringLiteral("enabled"), !(item.flags & (MF_GRAYED | MF_DISABLED)));
-    if (item.flags & MF_CHECKED) {
+    if (item.flags & (MF_CHECKED | MF_CHECKABLE)) {
         p.insert(QStringLiteral("toggle-type"), QStringLiteral("checkmark"));
-        p.insert(QStringLiteral("toggle-state"), 1);
+        p.insert(QStringLiteral("toggle-state"), (item.flags & MF_CHECKED) ? 1 : 0);
     }
     return p;
 }
@@ -315,7 +315,11 @@ public:
     QString NoName() const { return {}; }
     Pixmaps IconPixmap() const { return PixmapsOf(m_item.m_icon); }
     Pixmaps NoPixmaps() const { return {}; }
-    ItemToolTip ToolTip() const { return {QString(), {}, m_item.m_tip, QString()}; }
+    // A tip of two lines: the first is its title, the second its text.
+    ItemToolTip ToolTip() const
+    {
+        return {QString(), {}, m_item.m_tip.section(QLatin1Char('\n'), 0, 0), m_item.m_tip.section(QLatin1Char('\n'), 1)};
+    }
     bool ItemIsMenu() const { return false; }
     QDBusObjectPath Menu() const { return QDBusObjectPath(kMenuPath); }
 

@@ -20,10 +20,12 @@
 #include <QUrl>
 
 #include <climits>
+#include <ctime>
 
 #include "platform/base/codepage.h"
 #include "platform/qt/folderclaim.h"
 #include "platform/qt/handles.h"
+#include "platform/qt/presence.h"
 #include "platform/qt/trayicon.h"
 
 using platform::FromQt;
@@ -411,4 +413,25 @@ void QtDesktopServices::WindowDestroyed(HWND hWnd)
         it = it->first.first == hWnd ? m_timers.erase(it) : std::next(it);
     for (auto it = m_trays.begin(); it != m_trays.end();)
         it = it->first.first == hWnd ? m_trays.erase(it) : std::next(it);
+}
+
+std::time_t QtDesktopServices::Time() { return std::time(nullptr); }
+
+UserBusy QtDesktopServices::Busy()
+{
+    if (presence::FullScreenWindow().Active())
+        return UserBusy::FullScreen;
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (presence::DoNotDisturb(bus).On() || presence::IdleInhibited(bus).On())
+        return UserBusy::DoNotDisturb;
+    return UserBusy::No;
+}
+
+bool QtDesktopServices::Away(unsigned long long idleMs)
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (presence::ScreenLock(bus).Active())
+        return true;
+    const auto idle = presence::IdleTime(bus).Milliseconds();
+    return idle && *idle >= idleMs;
 }

@@ -30,6 +30,9 @@ public:
     bool OpenDocument(const CString& path) override;
     bool ClaimFolder(const CString& folder, HWND window, UINT message, WPARAM wParam) override;
     void WindowDestroyed(HWND hWnd) override;
+    std::time_t Time() override;
+    UserBusy Busy() override;
+    bool Away(unsigned long long idleMs) override;
 
 private:
     struct Timer {

@@ -35,9 +35,9 @@ void AddMenuItems(QMenu& menu, const std::vector<MenuItem>& items)
         QAction* action = menu.addAction(ToQt(item.text));
         action->setData(item.id);
         action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
-        if (item.flags & MF_CHECKED) {
+        if (item.flags & (MF_CHECKED | MF_CHECKABLE)) {
             action->setCheckable(true);
-            action->setChecked(true);
+            action->setChecked((item.flags & MF_CHECKED) != 0);
         }
     }
 }

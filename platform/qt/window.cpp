@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QCursor>
 #include <QIcon>
 #include <QPainter>
@@ -57,14 +58,19 @@ END_MESSAGE_MAP()
 // ---- free functions ----
 
 namespace {
-int g_timerMessages = 0;  // timer messages being handled now
+int g_timerMessages = 0;         // timer messages being handled now
+QPointer<QWidget> g_activeAtTimer;  // the window with the keyboard as the outermost one came
 }
 
 bool platform::CameByItself()
 {
-    // A timer's doing while another program has the keyboard; what the user asked for comes
-    // from input, never from a tick.
-    return g_timerMessages > 0 && !QApplication::activeWindow();
+    // A timer's doing, while the user goes on where they were: in another program, or typing
+    // in a window of ours. What the user asked for comes from input, never from a tick; a
+    // window the user has turned to since (a pop-up clicked) asks for what comes from it.
+    if (g_timerMessages == 0)
+        return false;
+    QWidget* active = QApplication::activeWindow();
+    return !active || active == g_activeAtTimer;
 }
 
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -73,7 +79,11 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     struct TimerScope {
         bool on;
-        explicit TimerScope(bool timer) : on(timer) { g_timerMessages += on; }
+        explicit TimerScope(bool timer) : on(timer)
+        {
+            if (on && g_timerMessages++ == 0)
+                g_activeAtTimer = QApplication::activeWindow();
+        }
         ~TimerScope() { g_timerMessages -= on; }
     } scope(message == WM_TIMER);
     if (hWnd->wnd)

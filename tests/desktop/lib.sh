@@ -94,6 +94,7 @@ own_session_dirs() {
     mkdir -m 700 -p "$XDG_RUNTIME_DIR"
     export HOME="$DESK_TMP/home"
     mkdir -p "$HOME"
+    export XDG_CONFIG_HOME="$HOME/.config"
 }
 
 x_answers() { xprop -root _NET_SUPPORTED >/dev/null 2>&1 || xwininfo -root >/dev/null 2>&1; }
@@ -116,6 +117,37 @@ start_tray() {
         --transparent false --tint 0x808080 >"$DESK_TMP/trayer.log" 2>&1 &
     DESK_PIDS+=($!)
     wait_until 30 "trayer to show" tray_owned
+}
+
+# ---- tumo's icon in trayer and its menu (Qt's own, worked with the keyboard) ----
+
+# tumo's window docked inside trayer's panel.
+tray_icon() { xwininfo -tree -id "$(tray_window)" 2>/dev/null | awk '/\("tumo" "tumo"\)/ {print $1; exit}'; }
+icon_docked() { [ -n "$(tray_icon)" ]; }
+# wait_tray_icon: waits for the icon to dock and sets icon to its window.
+wait_tray_icon() {
+    wait_until 20 "tumo's icon to dock in the tray" icon_docked
+    icon=$(printf '%d' "$(tray_icon)")
+    note "icon $icon docked in the tray"
+}
+# The open menu: an untitled window of tumo's that is not the icon.
+menu_window() { untitled_windows | grep -vx "$icon"; }
+menu_open() { [ -n "$(menu_window)" ]; }
+menu_closed() { [ -z "$(menu_window)" ]; }
+
+# tray_choose STEPS WHAT: opens the icon's menu and takes the item STEPS down, or -STEPS up from
+# the bottom (see menu_keys).
+tray_choose() {
+    # Two presses on the icon within the double-click time make a double-click, which Qt's
+    # tray icon takes for no right-click at all.
+    sleep 0.6
+    xdotool mousemove --window "$icon" 8 8 click 3
+    wait_until 10 "the tray menu to open (for $2)" menu_open
+    # Out of the way of the menu's items and of the icon's tooltip; the keys choose.
+    xdotool mousemove 0 0
+    xdotool key --delay 50 $(menu_keys "$1") Return
+    wait_until 10 "the tray menu to close (after $2)" menu_closed
+    note "menu: chose $2"
 }
 
 # Lists the visible windows that have a name, as "id<TAB>name".
@@ -189,9 +221,9 @@ send_key() {
     xdotool key --clearmodifiers "$2"
 }
 
-# start_tumo TUMO DIR: runs tumo with DIR as its working directory.
+# start_tumo TUMO DIR [ARG...]: runs tumo with DIR as its working directory.
 start_tumo() {
-    (cd "$2" && exec "$1") >"$DESK_TMP/tumo.log" 2>&1 &
+    (cd "$2" && exec "$1" "${@:3}") >"$DESK_TMP/tumo.log" 2>&1 &
     TUMO_PID=$!
     DESK_PIDS+=("$TUMO_PID")
 }
@@ -326,15 +358,24 @@ sni_property() {
     busctl --user get-property "$service" "$path" org.kde.StatusNotifierItem "$1" 2>/dev/null
 }
 
-# sni_menu: the entries of the first item's exported menu, joined by "|", "-" for a separator.
+# menu_keys STEPS: the keys that reach a menu's item STEPS down from the top, or, for -STEPS,
+# up from the bottom (the keyboard skips separators).
+menu_keys() {
+    if [ "$1" -lt 0 ]; then printf 'Up %.0s' $(seq "${1#-}"); else printf 'Down %.0s' $(seq "$1"); fi
+}
+
+# sni_menu: the entries of the first item's exported menu, joined by "|", "-" for a separator,
+# a check entry followed by " [x]" or " [ ]" (its toggle-state follows its label in the map).
 sni_menu() {
     local item service menu
     item=$(sni_items | head -n 1)
     service=${item%%/*}
     menu=$(sni_property Menu | awk '{print $2}' | tr -d '"')
     busctl --user -- call "$service" "$menu" com.canonical.dbusmenu GetLayout iias 0 -1 0 2>/dev/null |
-        grep -oE '"label" s "[^"]*"|"type" s "separator"' |
-        sed -e 's/^"label" s "\(.*\)"$/\1/' -e 's/^"type" s "separator"$/-/' | paste -sd '|'
+        grep -oE '"label" s "[^"]*"|"toggle-state" i [01]|"type" s "separator"' |
+        sed -e 's/^"label" s "\(.*\)"$/\1/' -e 's/^"type" s "separator"$/-/' \
+            -e 's/^"toggle-state" i 1$/[x]/' -e 's/^"toggle-state" i 0$/[ ]/' |
+        paste -sd '|' | sed 's/|\[\(.\)\]/ [\1]/g'
 }
 
 # settled_shot WINDOW FILE: a picture of WINDOW once two taken in a row are the same, so that

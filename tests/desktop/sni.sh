@@ -2,15 +2,16 @@
 # The real tumo with a StatusNotifierItem host (lxqt-panel's status notifier) under openbox:
 # the item registers with the panel's watcher and shows its icon in the panel; a left click
 # brings the hidden main window back; the right-click menu, drawn by the panel from the menu the
-# item exports, has the entries of each state, stops and starts the display, shows a verse now
-# and quits after the question, saving the file and the counter.
+# item exports, has the entries of each state, stops and starts the display (the tip's second
+# line telling when the next verse comes), unchecks Hold While Busy, shows a verse now and quits
+# after the question, saving the file and the counter.
 # Usage: sni.sh TUMO
 source "$(dirname "$0")/lib.sh"
 TUMO=${1:?usage: sni.sh TUMO}
 MAIN="Tumo (Version 1.0)"
 POPUP="Tumo"
-RUNNING="Show Tumo|Verse Setup|-|Show a Verse Now|-|Stop Tumo|Quit Tumo"
-STOPPED="Show Tumo|Verse Setup|-|Start Tumo|Quit Tumo"
+RUNNING="Show Tumo|Verse Setup|-|Show a Verse Now|Pause for 1 Hour|Pause Until Tomorrow|-|Hold While Busy [x]|Hold While Away [x]|Start at Login [ ]|-|Stop Tumo|Quit Tumo"
+STOPPED="Show Tumo|Verse Setup|-|Hold While Busy [x]|Hold While Away [x]|Start at Login [ ]|-|Start Tumo|Quit Tumo"
 
 start_x
 start_wm
@@ -50,8 +51,8 @@ menu_is() {
     [ "$got" = "$2" ] || fail "menu while $1: '$got', expected '$2'"
 }
 
-# choose DOWNS WHAT STATE ENTRIES: opens the menu, checks its entries and takes the item DOWNS
-# steps down (the keyboard skips separators).
+# choose STEPS WHAT STATE ENTRIES: opens the menu, checks its entries and takes the item STEPS
+# down, or -STEPS up from the bottom (see menu_keys).
 choose() {
     # lxqt-panel now and then lets a right-click go by while it takes in a menu that has just
     # changed; a user clicks again, and so does the check, three times at most.
@@ -64,7 +65,7 @@ choose() {
     panel_menu_open || fail "the tray menu did not open (for $2) after three right-clicks"
     menu_is "$3" "$4"
     xdotool mousemove 0 0
-    xdotool key --delay 50 $(printf 'Down %.0s' $(seq "$1")) Return
+    xdotool key --delay 50 $(menu_keys "$1") Return
     wait_until 10 "the tray menu to close (after $2)" panel_menu_closed
     note "menu: chose $2"
 }
@@ -77,17 +78,23 @@ wait_window 10 "$MAIN" >/dev/null
 note "left click on the icon restored the hidden main window"
 
 # The remembered file started the display.
-choose 4 "Stop Tumo" running "$RUNNING"
+choose -2 "Stop Tumo" running "$RUNNING"
 tip_stopped() { sni_property ToolTip | grep -q '"Tumo Stopped"'; }
 wait_until 10 "the tip \"Tumo Stopped\"" tip_stopped
-choose 3 "Start Tumo" stopped "$STOPPED"
+choose -2 "Start Tumo" stopped "$STOPPED"
+tip_running() { sni_property ToolTip | grep -qE '"Tumo Started" "Next verse at [0-9]{2}:[0-9]{2}"'; }
+wait_until 10 "the tip \"Tumo Started\" with the time of the next verse" tip_running
+# A check entry of the exported menu, unchecked by its choice and kept in tumo.ini.
+choose 6 "Hold While Busy" running "$RUNNING"
+wait_until 5 "HoldWhileBusy=0 in tumo.ini" test "$(ini_value "$dir/tumo.ini" HoldWhileBusy)" = 0
+RUNNING=${RUNNING/Hold While Busy \[x\]/Hold While Busy [ ]}
 choose 3 "Show a Verse Now" running "$RUNNING"
 popup=$(wait_window 10 "$POPUP") || exit 1
 note "pop-up shown"
 send_key "$popup" Escape
 wait_window_gone 10 "$POPUP"
 
-choose 5 "Quit Tumo" running "$RUNNING"
+choose -1 "Quit Tumo" running "$RUNNING"
 question=$(wait_window 10 "Question") || exit 1
 send_key "$question" Return
 wait_tumo_exit 10

@@ -1,10 +1,9 @@
 #!/bin/bash
 # The real tumo in an XEmbed tray (trayer) under openbox: its icon docks in the tray; a left
 # click brings the hidden main window back; the right-click menu, worked with the keyboard,
-# stops and starts the display (its entries differ between the two states, so each choice
-# below lands on its item only if the menu has the entries of its state), shows a verse now,
-# opens while a message box is up, and quits after the question, saving the file and the
-# counter.
+# stops and starts the display, shows a verse now (an entry of the running display's menu
+# only), opens while a message box is up, and quits after the question, saving the file and
+# the counter.
 # Usage: tray.sh TUMO
 source "$(dirname "$0")/lib.sh"
 TUMO=${1:?usage: tray.sh TUMO}
@@ -22,32 +21,7 @@ printf '[Tumo]\r\nFileName=%s\r\nLastVerse=0\r\n' "$dir/verses.tum" >"$dir/tumo.
 start_tumo "$TUMO" "$dir"
 main=$(wait_window 20 "$MAIN")
 
-# The icon is tumo's window docked inside trayer's panel.
-tray_icon() { xwininfo -tree -id "$(tray_window)" 2>/dev/null | awk '/\("tumo" "tumo"\)/ {print $1; exit}'; }
-icon_docked() { [ -n "$(tray_icon)" ]; }
-wait_until 20 "tumo's icon to dock in the tray" icon_docked
-icon=$(printf '%d' "$(tray_icon)")
-note "icon $icon docked in the tray"
-
-# The open menu: an untitled window of tumo's that is not the icon.
-menu_window() { untitled_windows | grep -vx "$icon"; }
-menu_open() { [ -n "$(menu_window)" ]; }
-menu_closed() { [ -z "$(menu_window)" ]; }
-
-# choose DOWNS WHAT: opens the tray menu and takes the item DOWNS steps down (separators are
-# skipped by the keyboard).
-choose() {
-    # Two presses on the icon within the double-click time make a double-click, which Qt's
-    # tray icon takes for no right-click at all.
-    sleep 0.6
-    xdotool mousemove --window "$icon" 8 8 click 3
-    wait_until 10 "the tray menu to open (for $2)" menu_open
-    # Out of the way of the menu's items and of the icon's tooltip; the keys choose.
-    xdotool mousemove 0 0
-    xdotool key --delay 50 $(printf 'Down %.0s' $(seq "$1")) Return
-    wait_until 10 "the tray menu to close (after $2)" menu_closed
-    note "menu: chose $2"
-}
+wait_tray_icon
 
 # Hide, then a left click on the icon restores the main window.
 send_key "$main" Return
@@ -56,12 +30,10 @@ xdotool mousemove --window "$icon" 8 8 click 1
 wait_window 10 "$MAIN" >/dev/null
 note "left click on the icon restored the hidden main window"
 
-# Running (the remembered file started itself): Show Tumo, Verse Setup, -, Show a Verse Now, -,
-# Stop Tumo, Quit Tumo.
-choose 4 "Stop Tumo"
-# Stopped: Show Tumo, Verse Setup, -, Start Tumo, Quit Tumo.
-choose 3 "Start Tumo"
-choose 3 "Show a Verse Now"
+# Running (the remembered file started itself): Stop Tumo and Quit Tumo are the last two.
+tray_choose -2 "Stop Tumo"
+tray_choose -2 "Start Tumo"
+tray_choose 3 "Show a Verse Now"
 popup=$(wait_window 10 "$POPUP")
 note "pop-up shown"
 send_key "$popup" Escape
@@ -73,7 +45,7 @@ mv "$dir/verses.tum" "$dir/verses.away"
 message_box() { find_window "tumo" | grep -vx "$icon"; }
 box_shown() { [ -n "$(message_box)" ]; }
 box_gone() { [ -z "$(message_box)" ]; }
-choose 3 "Show a Verse Now"
+tray_choose 3 "Show a Verse Now"
 wait_until 10 "the message box \"Couldn't open\"" box_shown
 box=$(message_box | head -n 1)
 sleep 0.6
@@ -87,7 +59,7 @@ wait_until 10 "the message box to close" box_gone
 mv "$dir/verses.away" "$dir/verses.tum"
 note "the tray menu opened while a message box was up"
 
-choose 5 "Quit Tumo"
+tray_choose -1 "Quit Tumo"
 question=$(wait_window 10 "Question")
 send_key "$question" Return
 wait_tumo_exit 10

@@ -27,21 +27,7 @@ start_tumo "$TUMO" "$dir"
 main=$(wait_window 20 "$MAIN")
 started=$SECONDS
 
-tray_icon() { xwininfo -tree -id "$(tray_window)" 2>/dev/null | awk '/\("tumo" "tumo"\)/ {print $1; exit}'; }
-icon_docked() { [ -n "$(tray_icon)" ]; }
-wait_until 20 "tumo's icon to dock in the tray" icon_docked
-icon=$(printf '%d' "$(tray_icon)")
-menu_open() { [ -n "$(untitled_windows | grep -vx "$icon")" ]; }
-menu_closed() { ! menu_open; }
-# choose DOWNS WHAT: takes the tray menu's item DOWNS steps down.
-choose() {
-    sleep 0.6
-    xdotool mousemove --window "$icon" 8 8 click 3
-    wait_until 10 "the tray menu to open (for $2)" menu_open
-    xdotool mousemove 0 0
-    xdotool key --delay 50 $(printf 'Down %.0s' $(seq "$1")) Return
-    wait_until 10 "the tray menu to close (after $2)" menu_closed
-}
+wait_tray_icon
 
 iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
 normal() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; }
@@ -49,9 +35,9 @@ normal() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Normal';
 # ---- a minimised main window comes back while a pop-up is up ----
 xdotool windowminimize "$main"
 wait_until 10 "the main window to be minimised" iconic "$main"
-choose 3 "Show a Verse Now"
+tray_choose 3 "Show a Verse Now"
 popup=$(wait_window 10 "$POPUP")
-choose 1 "Show Tumo"
+tray_choose 1 "Show Tumo"
 wait_until 10 "Show Tumo to restore the minimised main window" normal "$main"
 note "Show Tumo restored the minimised main window while a pop-up was up"
 
@@ -83,9 +69,9 @@ box_gone() { ! box_up; }
 xdotool windowminimize "$main"
 wait_until 10 "the main window to be minimised again" iconic "$main"
 mv "$dir/verses.tum" "$dir/verses.away"
-choose 3 "Show a Verse Now"
+tray_choose 3 "Show a Verse Now"
 wait_until 10 "the message box \"Couldn't open\"" box_up
-choose 1 "Show Tumo"
+tray_choose 1 "Show Tumo"
 wait_until 10 "Show Tumo to restore the minimised main window under a message box" normal "$main"
 send_key "$(find_window "tumo" | grep -vx "$icon" | head -n 1)" Return
 wait_until 10 "the message box to close" box_gone
@@ -130,7 +116,7 @@ sleep 1
 note "the tick's message box left the keyboard with the other program"
 
 # ---- Quit Tumo answered Yes ends tumo while the box is up ----
-choose 5 "Quit Tumo"
+tray_choose -1 "Quit Tumo"
 question=$(wait_window 10 "Question")
 send_key "$question" Return
 wait_tumo_exit 10

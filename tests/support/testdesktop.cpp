@@ -5,9 +5,34 @@
 #include <QTimer>
 #include <QApplication>
 
+#include <cstdio>
+
 #include "platform/window.h"
 
-TestDesktop::TestDesktop() : m_previous(SetServices(this)) {}
+TestDesktop::TestDesktop() : m_wallStart(Local("2024-03-05 14:00:00")), m_previous(SetServices(this)) {}
+
+std::time_t TestDesktop::Local(const char* dateTime)
+{
+    std::tm t{};
+    std::sscanf(dateTime, "%d-%d-%d %d:%d:%d", &t.tm_year, &t.tm_mon, &t.tm_mday, &t.tm_hour, &t.tm_min, &t.tm_sec);
+    t.tm_year -= 1900;
+    t.tm_mon -= 1;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
+UserBusy TestDesktop::Busy()
+{
+    looks.push_back(m_now);
+    return busy;
+}
+
+bool TestDesktop::Away(unsigned long long ms)
+{
+    looks.push_back(m_now);
+    awayAsked.push_back(ms);
+    return locked || idleMs >= ms;
+}
 
 TestDesktop::~TestDesktop() { SetServices(m_previous); }
 
@@ -105,6 +130,14 @@ std::optional<UINT> TestDesktop::TimerInterval(HWND hWnd, UINT_PTR id) const
     if (it == m_timers.end())
         return std::nullopt;
     return it->second.interval;
+}
+
+std::optional<unsigned long long> TestDesktop::TimerDue(HWND hWnd, UINT_PTR id) const
+{
+    auto it = m_timers.find({hWnd, id});
+    if (it == m_timers.end())
+        return std::nullopt;
+    return it->second.due;
 }
 
 void TestDesktop::Advance(unsigned long long ms)

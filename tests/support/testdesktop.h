@@ -4,6 +4,7 @@
 // icon and opened documents are recorded.
 #pragma once
 
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <map>
@@ -56,6 +57,25 @@ public:
     // Whether a timer is set, and its interval.
     std::optional<UINT> TimerInterval(HWND hWnd, UINT_PTR id) const;
     bool refuseTimers = false;
+    // When a set timer is next due, on the virtual clock.
+    std::optional<unsigned long long> TimerDue(HWND hWnd, UINT_PTR id) const;
+
+    // ---- the wall clock ----
+
+    // It runs with the virtual clock from 14:00 local time on a day without a change of summer
+    // time; a change of the clock (or a suspend) moves it alone, firing no timer.
+    std::time_t Wall(unsigned long long virtualMs) const { return m_wallStart + m_wallMoved + virtualMs / 1000; }
+    void MoveWallClock(long long seconds) { m_wallMoved += seconds; }
+    // Local date and time, "2024-03-05 14:00:00".
+    static std::time_t Local(const char* dateTime);
+
+    // ---- the user, as the desktop sees them ----
+
+    UserBusy busy = UserBusy::No;
+    bool locked = false;                    // screen locked or its saver running
+    unsigned long long idleMs = 0;          // since the last keyboard or mouse input
+    std::vector<unsigned long long> looks;  // the virtual times the program asked, busy or away
+    std::vector<unsigned long long> awayAsked;  // the idle times Away was asked about
 
     // ---- the tray ----
 
@@ -93,6 +113,9 @@ public:
     bool ClaimFolder(const CString& folder, HWND window, UINT message, WPARAM wParam) override;
     void DialogOpened(HWND dialog) override;
     void WindowDestroyed(HWND hWnd) override;
+    std::time_t Time() override { return Wall(m_now); }
+    UserBusy Busy() override;
+    bool Away(unsigned long long ms) override;
 
 private:
     struct ExpectedBox {
@@ -117,5 +140,7 @@ private:
     };
     std::optional<Claim> m_claim;
     unsigned long long m_now = 0;
+    std::time_t m_wallStart;
+    long long m_wallMoved = 0;
     DesktopServices* m_previous;
 };

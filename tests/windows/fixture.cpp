@@ -20,11 +20,19 @@ void WindowTest::SetUp()
     m_dir = std::filesystem::temp_directory_path() / ("tumo-window-" + std::to_string(rd()));
     std::filesystem::create_directories(m_dir);
     std::filesystem::current_path(m_dir);
+    // The user's own autostart folder stays out of reach.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    m_oldConfigHome = config ? std::optional<std::string>(config) : std::nullopt;
+    setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
 }
 
 void WindowTest::TearDown()
 {
     desktop.VerifyAllUsed();
+    if (m_oldConfigHome)
+        setenv("XDG_CONFIG_HOME", m_oldConfigHome->c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
     std::filesystem::current_path(m_oldDir);
     std::error_code ignored;
     std::filesystem::remove_all(m_dir, ignored);
@@ -157,6 +165,19 @@ INT_PTR WindowTest::RunAsMain(CDialog& main)
     const INT_PTR result = main.DoModal();
     app.m_pMainWnd = nullptr;
     return result;
+}
+
+std::string WindowTest::RunningTip(HWND main) const
+{
+    const auto due = desktop.TimerDue(main, DISPLAY_TIMER_ID);
+    if (!due)
+        return "Tumo Started";  // no time to tell
+    const std::time_t at = desktop.Wall(*due);
+    std::tm local{};
+    localtime_r(&at, &local);
+    char clock[16];
+    std::strftime(clock, sizeof clock, "%H:%M", &local);
+    return std::string("Tumo Started\nNext verse at ") + clock;
 }
 
 void WindowTest::Quit(HWND main, bool running)

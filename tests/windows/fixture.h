@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,9 @@ protected:
     // Runs `main` modally as the program runs its main window: the application's m_pMainWnd
     // while it runs.
     INT_PTR RunAsMain(CDialog& main);
+    // The tray tip of a running display: "Tumo Started" and, while its timer is set, the local
+    // time the timer is due.
+    std::string RunningTip(HWND main) const;
     // Quits the main window, answering Yes when the display runs and so asks first.
     void Quit(HWND main, bool running);
 
@@ -85,4 +89,5 @@ protected:
     TestDesktop desktop;
     std::filesystem::path m_dir;
     std::filesystem::path m_oldDir;
+    std::optional<std::string> m_oldConfigHome;
 };

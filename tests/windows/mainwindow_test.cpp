@@ -50,7 +50,13 @@ TEST_P(TrayMenuTest, ItsEntriesFollowTheState)
     if (running) {
         expected.push_back({MF_SEPARATOR, 0, ""});
         expected.push_back({MF_STRING, ID_TRAY_SHOW_VERSE_NOW, "Show a Verse Now"});
+        expected.push_back({MF_STRING, ID_TRAY_PAUSE_HOUR, "Pause for 1 Hour"});
+        expected.push_back({MF_STRING, ID_TRAY_PAUSE_TOMORROW, "Pause Until Tomorrow"});
     }
+    expected.push_back({MF_SEPARATOR, 0, ""});
+    expected.push_back({MF_CHECKABLE | MF_CHECKED, ID_TRAY_HOLD_BUSY, "Hold While Busy"});
+    expected.push_back({MF_CHECKABLE | MF_CHECKED, ID_TRAY_HOLD_AWAY, "Hold While Away"});
+    expected.push_back({MF_CHECKABLE, ID_TRAY_START_AT_LOGIN, "Start at Login"});
     expected.push_back({MF_SEPARATOR, 0, ""});
     expected.push_back({MF_STRING, IDC_START_STOP, running ? "Stop Tumo" : "Start Tumo"});
     expected.push_back({MF_STRING, ID_TRAY_QUIT, "Quit Tumo"});
@@ -80,7 +86,7 @@ TEST_F(MainWindowTest, TrayMenuStartsStopsAndShowsAVerse)
         EXPECT_FALSE(Timer(h));
         Tray("Start Tumo");
         EXPECT_EQ(driver::Text(h, IDC_START_STOP), "Stop");
-        EXPECT_EQ(desktop.TrayIcon()->tip, "Tumo Started");
+        EXPECT_EQ(desktop.TrayIcon()->tip, "Tumo Started\nNext verse at 14:01");
         EXPECT_EQ(Timer(h), kMinute);
         NextPopup();
         Tray("Show a Verse Now");
@@ -223,7 +229,7 @@ TEST_P(QuitTest, EveryWayAsksOnlyWhileRunning)
             EXPECT_TRUE(driver::IsVisible(h));
             EXPECT_EQ(Timer(h), kMinute) << "the timer goes on";
             ASSERT_TRUE(desktop.TrayIcon());
-            EXPECT_EQ(desktop.TrayIcon()->tip, "Tumo Started");
+            EXPECT_EQ(desktop.TrayIcon()->tip, "Tumo Started\nNext verse at 14:02");
             EXPECT_EQ(ReadFile("tumo.ini"), settings) << "nothing saved";
             Quit(h, true);
             return;

@@ -16,7 +16,7 @@ const std::vector<TestVerse> kOther = {{"Ps 23:1", "The LORD is my shepherd"}};
 
 // Each window of the chain main window, editor, Add From File, Search Results is owned by the one
 // it was opened from, which is disabled while it runs and enabled again when it ends; the
-// display's tick still brings its pop-up.
+// display's tick still brings its pop-up, beside the window in use, which stays enabled.
 TEST_F(AddFromFileTest, EachNestedWindowDisablesTheOneBelowUntilItEnds)
 {
     constexpr unsigned kMinute = 60000;
@@ -46,8 +46,9 @@ TEST_F(AddFromFileTest, EachNestedWindowDisablesTheOneBelowUntilItEnds)
                     EXPECT_FALSE(enabled(editor));
                     EXPECT_TRUE(enabled(results));
                     NextPopup([&](HWND popup) {
-                        EXPECT_EQ(GetWindow(popup, GW_OWNER), results);
-                        EXPECT_FALSE(enabled(results));
+                        EXPECT_EQ(GetWindow(popup, GW_OWNER), main);
+                        EXPECT_TRUE(enabled(results));
+                        EXPECT_FALSE(enabled(h));
                         EXPECT_TRUE(enabled(popup));
                     });
                     desktop.Advance(kMinute);

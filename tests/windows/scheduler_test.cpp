@@ -38,7 +38,7 @@ protected:
     {
         EXPECT_EQ(driver::Text(main, IDC_START_STOP), running ? "Stop" : "Start");
         ASSERT_TRUE(desktop.TrayIcon());
-        EXPECT_EQ(desktop.TrayIcon()->tip, running ? "Tumo Started" : "Tumo Stopped");
+        EXPECT_EQ(desktop.TrayIcon()->tip, running ? RunningTip(main) : "Tumo Stopped");
         EXPECT_EQ(driver::Caption(main), "Tumo (Version 1.0)");
     }
 

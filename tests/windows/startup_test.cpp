@@ -232,7 +232,7 @@ TEST_F(StartupTest, ARememberedVerseFileStartsTheDisplay)
     desktop.OnDialog(kCaption, [&](HWND h) {
         EXPECT_EQ(driver::Text(h, IDC_START_STOP), "Stop");
         EXPECT_EQ(driver::Text(h, IDC_STATUS), "Verses will be shown in order every 60 minutes.");
-        EXPECT_EQ(desktop.TrayIcon()->tip, "Tumo Started");
+        EXPECT_EQ(desktop.TrayIcon()->tip, "Tumo Started\nNext verse at 15:00");
         desktop.ExpectBox("This will stop and close Tumo, continue?", IDYES, CString("Question"));
         driver::Key(h, Qt::Key_Escape);
     });
