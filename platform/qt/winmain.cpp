@@ -1,0 +1,82 @@
+// main() of a program on this platform: the toolkit started, the application object run.
+#include <QApplication>
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+
+namespace {
+
+// The toolkit's messages while it opens the display are held back. Where no display can be opened
+// it ends with a fatal message, and an abort, after lines about its plugins that do not say what
+// is wrong; the user gets one line and exit code 1 instead. Once the display is open, the held
+// messages go out as they came.
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+std::vector<HeldMessage> g_heldMessages;
+
+std::string NoDisplayLine()
+{
+    std::string tried;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            tried += (tried.empty() ? "" : ", ") + std::string(name) + "=" + value;
+    }
+    return std::string(program_invocation_short_name) + ": cannot open a display (" +
+           (tried.empty() ? std::string("DISPLAY and WAYLAND_DISPLAY are not set") : tried) + ")";
+}
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", NoDisplayLine().c_str());
+        std::fflush(stderr);
+        ::_exit(1);
+    }
+    g_heldMessages.push_back({type, context.category ? context.category : "", text});
+}
+
+void PassHeldMessages(QtMessageHandler handler)
+{
+    for (const HeldMessage& held : g_heldMessages)
+        handler(held.type, QMessageLogContext(nullptr, 0, nullptr, held.category.c_str()), held.text);
+    g_heldMessages.clear();
+}
+
+} // namespace
+
+int AfxWinMain(int argc, char** argv)
+{
+    const QtMessageHandler handler = qInstallMessageHandler(HoldMessage);
+    QApplication app(argc, argv);
+    qInstallMessageHandler(handler);
+    PassHeldMessages(handler);
+    // Windows come and go modally; the program ends when its main window's run ends, never
+    // because the last window closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+    InstallMousePreTranslation();
+    InstallSessionEnd();
+    CWinApp* winApp = AfxGetApp();
+    if (!winApp)
+        return 1;
+    static CString commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            commandLine += ' ';
+        commandLine += argv[i];
+    }
+    winApp->m_lpCmdLine = commandLine.c_str();
+    winApp->InitInstance();
+    return 0;
+}
