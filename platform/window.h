@@ -95,7 +95,6 @@ public:
     static CWnd* GetDesktopWindow();
     void GetClientRect(RECT* rect) const;
     void GetWindowRect(RECT* rect) const;
-    void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
     void CenterWindow(CWnd* alternateOwner = nullptr);
     void BringWindowToTop();
     BOOL SetForegroundWindow();
@@ -172,9 +171,6 @@ public:
     virtual void OnOK();
     virtual void OnCancel();
 
-    void GotoDlgCtrl(CWnd* control);
-    void NextDlgCtrl() const;
-
     UINT GetTemplateId() const { return m_nIDTemplate; }
 
     DECLARE_MESSAGE_MAP()
@@ -210,7 +206,6 @@ public:
     int GetCount() const;
     int GetCurSel() const;
     int SetCurSel(int index);
-    int GetSel(int index) const;
     int SetSel(int index, BOOL select = TRUE);
     int GetSelCount() const;
     int GetSelItems(int maxItems, int* items) const;

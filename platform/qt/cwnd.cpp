@@ -3,6 +3,7 @@
 #include <QScreen>
 
 #include "platform/qt/handles.h"
+#include "platform/qt/screen.h"
 #include "platform/services.h"
 
 using platform::IsLive;
@@ -144,12 +145,6 @@ void CWnd::GetWindowRect(RECT* rect) const
         const QSize size = w->isWindow() ? w->frameGeometry().size() : w->size();
         *rect = RECT{topLeft.x(), topLeft.y(), topLeft.x() + size.width(), topLeft.y() + size.height()};
     }
-}
-
-void CWnd::MoveWindow(int x, int y, int width, int height, BOOL)
-{
-    if (QWidget* w = WidgetOf(m_hWnd))
-        w->setGeometry(x, y, width, height);
 }
 
 namespace {

@@ -1,4 +1,4 @@
-// Dialog windows built from templates, and the modal loop.
+// Dialog windows built from templates, and CDialog.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/handles.h"
+#include "platform/qt/modal.h"
 #include "platform/qt/ownerdraw.h"
 #include "platform/services.h"
 
@@ -227,61 +228,6 @@ HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner)
 
 } // namespace platform
 
-// ---- modal loops ----
-
-namespace {
-std::vector<platform::ModalLoop*>& Loops()
-{
-    static std::vector<platform::ModalLoop*> loops;
-    return loops;
-}
-bool g_allEnded = false;
-} // namespace
-
-namespace platform {
-
-ModalLoop::ModalLoop(std::function<void()> end) : m_end(std::move(end)) { Loops().push_back(this); }
-
-ModalLoop::~ModalLoop()
-{
-    Loops().erase(std::find(Loops().begin(), Loops().end(), this));
-    if (Loops().empty())
-        g_allEnded = false;  // all unwound: the program ends, or a test runs the next window
-}
-
-bool ModalLoop::MayRun()
-{
-    return !g_allEnded && std::none_of(Loops().begin(), Loops().end(), [](ModalLoop* l) { return l->m_forced; });
-}
-
-void ModalLoop::Force()
-{
-    if (m_forced)
-        return;
-    m_forced = true;
-    m_end();
-}
-
-void ModalLoop::EndInner()
-{
-    // Innermost first; a loop's end may not start new ones (MayRun says no), but copy anyway.
-    const std::vector<ModalLoop*> loops = Loops();
-    for (auto it = loops.rbegin(); it != loops.rend() && *it != this; ++it)
-        (*it)->Force();
-}
-
-bool ModalLoop::AllEnded() { return g_allEnded; }
-
-void ModalLoop::EndAll()
-{
-    g_allEnded = !Loops().empty();
-    const std::vector<ModalLoop*> loops = Loops();
-    for (auto it = loops.rbegin(); it != loops.rend(); ++it)
-        (*it)->Force();
-}
-
-} // namespace platform
-
 // ---- CDialog ----
 
 namespace {
@@ -381,12 +327,7 @@ INT_PTR CDialog::DoModal()
     state.modal = &modal;
 
     QWidget* ownerWidget = WidgetOf(owner);
-    const bool ownerWasEnabled = ownerWidget && ownerWidget->isEnabled();
-    if (ownerWidget)
-        ownerWidget->setEnabled(false);
-    // Qt passes a parent's disabled state on to its child windows; the dialog itself must
-    // take input while its owner is disabled.
-    w->setEnabled(true);
+    platform::OwnerDisabled disabled(ownerWidget, w);
     // A window that comes by itself leaves the keyboard where it is.
     if (unasked)
         w->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -420,8 +361,8 @@ INT_PTR CDialog::DoModal()
     }
 
     ModalStack().erase(std::find(ModalStack().begin(), ModalStack().end(), &state));
+    disabled.Restore();
     if (ownerWidget && IsLive(owner)) {
-        ownerWidget->setEnabled(ownerWasEnabled);
         // The keyboard goes back to the owner only from a dialog that had it.
         if (ownerWidget->isVisible() && (state.wasActive || !unasked))
             ownerWidget->activateWindow();
@@ -457,20 +398,6 @@ void CDialog::OnOK()
 }
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
-
-void CDialog::GotoDlgCtrl(CWnd* control)
-{
-    if (control)
-        control->SetFocus();
-}
-
-void CDialog::NextDlgCtrl() const
-{
-    if (QWidget* w = WidgetOf(m_hWnd)) {
-        if (QWidget* focus = w->focusWidget())
-            focus->nextInFocusChain()->setFocus(Qt::TabFocusReason);
-    }
-}
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {

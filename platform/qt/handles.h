@@ -77,46 +77,10 @@ void DialogUnits(const QFont& font, double& unitX, double& unitY);
 // desktop's default font is against the usual 9 points.
 QFont TemplateFont(const char* name, int pointSize);
 
-// One running modal loop (a dialog's, a message box's, a file dialog's, a menu's), registered
-// while it runs; the loops nest, innermost last. A window that ends takes the loops above its own
-// with it: they end at once, without a question, as if cancelled. While such loops unwind, and
-// once the session has ended, no new loop starts.
-class ModalLoop {
-public:
-    // `end` makes the loop return as soon as control comes back to it.
-    explicit ModalLoop(std::function<void()> end);
-    ~ModalLoop();
-    ModalLoop(const ModalLoop&) = delete;
-    ModalLoop& operator=(const ModalLoop&) = delete;
-
-    // Whether a new modal loop may run now.
-    static bool MayRun();
-    // Ends every loop above this one, innermost first.
-    void EndInner();
-    // Ends every loop; no new one runs until all of them have returned.
-    static void EndAll();
-    static bool AllEnded();
-    // This loop was ended from outside.
-    bool Forced() const { return m_forced; }
-
-private:
-    void Force();
-    std::function<void()> m_end;
-    bool m_forced = false;
-};
-
 // A window shown now comes by itself (a timer's doing) while the keyboard is where it was when
 // the timer came, with another program or in a window of ours: it shows without taking the
 // keyboard and without raising its owner.
 bool CameByItself();
-
-// The frame the window manager puts around `window`; for a window not framed yet, the frame of
-// the windows framed before it.
-QMargins FrameMargins(QWidget* window);
-
-// Where a window's frame at `frame` goes to stay within the work area of the screen its middle
-// is on: moved just enough to fit, or, larger than the area, with its top left corner there.
-QPoint KeptOnScreen(const QRect& frame);
 
 // The windows of the running modal dialogs, outermost first.
 std::vector<HWND> ModalWindows();

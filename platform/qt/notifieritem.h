@@ -35,7 +35,6 @@ public:
     void SetToolTip(const QString& tip);
     // The exported menu's entries; a host that shows it is told when they change.
     void SetMenu(const std::vector<MenuItem>& items);
-    const std::vector<MenuItem>& Menu() const { return m_items; }
 
     // Whether the session bus has a watcher, so that an item would be shown.
     static bool WatcherPresent();

@@ -2,7 +2,6 @@
 
 #include <QCursor>
 #include <QDesktopServices>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -10,12 +9,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
 
@@ -25,7 +22,9 @@
 #include "platform/base/codepage.h"
 #include "platform/qt/folderclaim.h"
 #include "platform/qt/handles.h"
+#include "platform/qt/modal.h"
 #include "platform/qt/presence.h"
+#include "platform/qt/screen.h"
 #include "platform/qt/trayicon.h"
 
 using platform::FromQt;
@@ -219,32 +218,14 @@ int QtDesktopServices::MessageBox(HWND owner, const CString& text, const CString
     // Modal to its owner only, so that the tray icon still answers while a box is up; and modal
     // by the owner's disabling alone, as a dialog is, for a window manager hands a modal child
     // the owner's activation (Show Tumo would leave a minimised main window minimised).
-    box.setWindowModality(Qt::NonModal);
-    const QPointer<QWidget> ownerWidget = WidgetOf(owner);
-    const bool ownerWasEnabled = ownerWidget && ownerWidget->isEnabled();
-    if (ownerWidget)
-        ownerWidget->setEnabled(false);
-    box.setEnabled(true);
     // A tick's message leaves the keyboard with the program that has it.
     if (platform::CameByItself())
         box.setAttribute(Qt::WA_ShowWithoutActivating);
-    const auto enableOwner = qScopeGuard([&] {
-        if (ownerWidget)
-            ownerWidget->setEnabled(ownerWasEnabled);
-    });
     // Ended from outside (its window closed, the session ended), it gives the answer of No.
     const int noAnswer = (type & MB_TYPEMASK) == MB_OK ? IDOK : (type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDCANCEL;
     if (!platform::ModalLoop::MayRun())
         return noAnswer;
-    QEventLoop loop;
-    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
-    platform::ModalLoop modal([&] {
-        box.hide();
-        loop.quit();
-    });
-    box.show();
-    loop.exec();
-    if (modal.Forced())
+    if (platform::RunOwnedModal(box, [&box] { box.hide(); }))
         return noAnswer;
     const auto clicked = box.standardButton(box.clickedButton());
     for (const Choice& c : choices) {
@@ -285,27 +266,9 @@ std::optional<CString> QtDesktopServices::FileDialog(HWND owner, const FileDialo
     }
     if (!platform::ModalLoop::MayRun())
         return std::nullopt;
-    // Modal to its owner only, by the owner's disabling, as a message box is: exec() would
-    // block every window.
-    dialog.setWindowModality(Qt::NonModal);
-    const QPointer<QWidget> ownerWidget = dialog.parentWidget();
-    const bool ownerWasEnabled = ownerWidget && ownerWidget->isEnabled();
-    if (ownerWidget)
-        ownerWidget->setEnabled(false);
-    dialog.setEnabled(true);
-    const auto enableOwner = qScopeGuard([&] {
-        if (ownerWidget)
-            ownerWidget->setEnabled(ownerWasEnabled);
-    });
-    QEventLoop loop;
-    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
-    platform::ModalLoop modal([&] {
-        dialog.reject();
-        loop.quit();
-    });
-    dialog.show();
-    loop.exec();
-    if (dialog.result() != QDialog::Accepted || modal.Forced() || dialog.Chosen().isEmpty())
+    // Modal to its owner only, by the owner's disabling, as a message box is.
+    const bool forced = platform::RunOwnedModal(dialog, [&dialog] { dialog.reject(); });
+    if (dialog.result() != QDialog::Accepted || forced || dialog.Chosen().isEmpty())
         return std::nullopt;
     return FromQt(dialog.Chosen());
 }

@@ -1,10 +1,11 @@
 // Where windows go on the screen: the window manager's frame and the work area.
 #include <QApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 
-#include "platform/qt/handles.h"
+#include "platform/qt/screen.h"
 
 QPoint platform::KeptOnScreen(const QRect& frame)
 {

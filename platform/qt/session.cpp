@@ -10,6 +10,7 @@
 #include <csignal>
 
 #include "platform/qt/handles.h"
+#include "platform/qt/modal.h"
 
 namespace {
 

@@ -139,7 +139,7 @@ TEST_F(ListTest, OutOfRangeIndexesGiveLbErr)
             EXPECT_EQ(dlg.m_list.SendMessage(LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer)), LB_ERR);
             EXPECT_STREQ(buffer, "untouched");
             EXPECT_EQ(ItemText(dlg.m_list, index), "");
-            EXPECT_EQ(dlg.m_list.GetSel(index), LB_ERR);
+            EXPECT_EQ(dlg.m_list.SendMessage(LB_GETSEL, static_cast<WPARAM>(index)), LB_ERR);
             EXPECT_EQ(dlg.m_extList.SetSel(index == -1 ? 100 : index), LB_ERR);
         }
         EXPECT_EQ(dlg.m_list.DeleteString(3), LB_ERR);
@@ -162,10 +162,10 @@ TEST_F(ListTest, CurrentSelectionOfASingleSelectionList)
         EXPECT_EQ(list.GetCurSel(), LB_ERR) << "items but no selection";
         EXPECT_EQ(list.SetCurSel(3), 3);
         EXPECT_EQ(list.GetCurSel(), 3);
-        EXPECT_EQ(list.GetSel(3), 1);
-        EXPECT_EQ(list.GetSel(2), 0);
+        EXPECT_EQ(list.SendMessage(LB_GETSEL, 3), 1);
+        EXPECT_EQ(list.SendMessage(LB_GETSEL, 2), 0);
         EXPECT_EQ(list.SetCurSel(1), 1);
-        EXPECT_EQ(list.GetSel(3), 0) << "one selection at a time";
+        EXPECT_EQ(list.SendMessage(LB_GETSEL, 3), 0) << "one selection at a time";
 
         list.DeleteString(0);
         EXPECT_EQ(list.GetCurSel(), 0) << "the selected item moved up with the deletion before it";
@@ -197,8 +197,8 @@ TEST_F(ListTest, ExtendedSelectionComesInAscendingOrder)
         EXPECT_EQ(list.SetSel(3), 0);
         EXPECT_EQ(list.GetSelCount(), 3);
         EXPECT_EQ(Selected(list), (std::vector<int>{1, 3, 4}));
-        EXPECT_EQ(list.GetSel(3), 1);
-        EXPECT_EQ(list.GetSel(2), 0);
+        EXPECT_EQ(list.SendMessage(LB_GETSEL, 3), 1);
+        EXPECT_EQ(list.SendMessage(LB_GETSEL, 2), 0);
 
         int two[2] = {-7, -7};
         EXPECT_EQ(list.GetSelItems(2, two), 2) << "no more than asked for";
