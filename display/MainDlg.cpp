@@ -586,7 +586,8 @@ BOOL CMainDlg::OnQueryEndSession()
 }
 
 // The session ends (logout, a signal): Tumo ends as Quit answered Yes does, without asking.
-// An editor still open goes without its question; it keeps its unsaved verses on its own.
+// An editor still open goes without its question; its unsaved verses, and those collected in
+// its Add From File window, go to a recovery file.
 void CMainDlg::OnEndSession(BOOL bEnding)
 {
     if (bEnding)
