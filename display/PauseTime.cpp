@@ -6,25 +6,21 @@ namespace {
 
 constexpr int kMorningHour = 6;
 
-} // namespace
-
-CString ClockText(std::time_t t)
-{
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%H:%M", &local);
-    return text;
-}
-
-CString DateTimeText(std::time_t t)
+// t in local time, as strftime's format spells it.
+CString LocalTimeText(std::time_t t, const char* format)
 {
     std::tm local{};
     localtime_r(&t, &local);
     char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    std::strftime(text, sizeof text, format, &local);
     return text;
 }
+
+} // namespace
+
+CString ClockText(std::time_t t) { return LocalTimeText(t, "%H:%M"); }
+
+CString DateTimeText(std::time_t t) { return LocalTimeText(t, "%Y-%m-%d %H:%M:%S"); }
 
 std::time_t ParseDateTime(const char* text)
 {
