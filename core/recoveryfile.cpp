@@ -14,10 +14,9 @@ namespace {
 // Beyond this many taken names the folder is not worth searching further.
 constexpr int kMostNames = 1000;
 
-} // namespace
-
-CString WriteRecoveryFile(const CString& strFolder, const CString& strStem, VerseArray& verses,
-                          const DisplayOptions& options, VerseEncoding readIn)
+// The first free name of the row in strFolder (a folder path ending in "/" or "\").
+CString WriteInFolder(const CString& strFolder, const CString& strStem, VerseArray& verses,
+                      const DisplayOptions& options, VerseEncoding readIn)
 {
     const CString strBase = strStem.IsEmpty() ? CString("recovered") : strStem + "-recovered";
     for (int n = 1; n <= kMostNames; ++n) {
@@ -48,4 +47,29 @@ CString WriteRecoveryFile(const CString& strFolder, const CString& strStem, Vers
         return strPath;
     }
     return CString();
+}
+
+} // namespace
+
+CString WriteRecoveryFile(const CString& strEdited, VerseArray& verses, const DisplayOptions& options,
+                          VerseEncoding readIn)
+{
+    CString strStem;
+    CString strFolder;
+    if (!strEdited.IsEmpty()) {
+        const std::string& path = strEdited.str();
+        const size_t slash = path.find_last_of("/\\");
+        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (name.size() > 4 && CString(name.substr(name.size() - 4)).MakeLower() == ".tum")
+            name.resize(name.size() - 4);
+        strStem = CString(name);
+        if (slash != std::string::npos)
+            strFolder = CString(path.substr(0, slash + 1));
+    }
+    if (!strFolder.IsEmpty()) {
+        const CString strPath = WriteInFolder(strFolder, strStem, verses, options, readIn);
+        if (!strPath.IsEmpty())
+            return strPath;
+    }
+    return WriteInFolder(".\\", strStem, verses, options, readIn);
 }

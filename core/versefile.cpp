@@ -113,13 +113,20 @@ VerseRead ReadText(FILE* pFile, DWORD nBytes, CString& strOut)
     return VerseRead::Ok;
 }
 
+// Eight bytes at a time: most texts are plain ASCII, and every one of them is looked at on Open.
 bool IsAscii(std::string_view text)
 {
-    for (const char ch : text) {
-        if (static_cast<unsigned char>(ch) >= 0x80)
-            return false;
+    const char* p = text.data();
+    size_t n = text.size();
+    std::uint64_t high = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        high |= word;
     }
-    return true;
+    for (; n > 0; ++p, --n)
+        high |= static_cast<unsigned char>(*p);
+    return (high & 0x8080808080808080ULL) == 0;
 }
 
 // A text as the file holds it, in memory's UTF-8.

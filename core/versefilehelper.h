@@ -15,6 +15,6 @@ public:
     static BOOL ChooseVerseFile(CString& strFileName, BOOL bOpen);
 
     // fopen of the path in `pszMode`; pFile is null when that fails. The path is held as the
-    // program holds it (Windows-1252, "\" allowed).
+    // program holds it (UTF-8, "\" allowed).
     static BOOL OpenFileStream(FILE*& pFile, const CString& strPath, const char* pszMode);
 };

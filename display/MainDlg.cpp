@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "core/versefile.h"
+#include "display/PauseTime.h"
 #include "display/StartAtLogin.h"
 #include "display/VerseMessages.h"
 #include "display/VersePopupDlg.h"
@@ -38,64 +39,6 @@ constexpr UINT kHoldLookMs = 1000;
 // How often a pause looks at the clock: the timers stand still through a suspend and ignore a
 // change of the clock, the clock does not.
 constexpr std::time_t kPauseLookSeconds = 60;
-constexpr int kMorningHour = 6;
-
-// "14:30", in local time.
-CString ClockText(std::time_t t)
-{
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%H:%M", &local);
-    return text;
-}
-
-// "2024-03-06 06:00:00", in local time, as the settings file keeps it.
-CString DateTimeText(std::time_t t)
-{
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
-}
-
-// The time DateTimeText wrote (the seconds may be left out), or 0 for anything else.
-std::time_t ParseDateTime(const char* text)
-{
-    std::tm t{};
-    int seconds = 0, used = 0;
-    if (std::sscanf(text, "%d-%d-%d %d:%d%n:%d%n", &t.tm_year, &t.tm_mon, &t.tm_mday, &t.tm_hour, &t.tm_min, &used,
-                    &seconds, &used) < 5 ||
-        text[used] != '\0')
-        return 0;
-    if (t.tm_mon < 1 || t.tm_mon > 12 || t.tm_mday < 1 || t.tm_mday > 31 || t.tm_hour < 0 || t.tm_hour > 23 ||
-        t.tm_min < 0 || t.tm_min > 59 || seconds < 0 || seconds > 59)
-        return 0;
-    t.tm_year -= 1900;
-    t.tm_mon -= 1;
-    t.tm_sec = seconds;
-    t.tm_isdst = -1;
-    const std::time_t at = std::mktime(&t);
-    return at == static_cast<std::time_t>(-1) ? 0 : at;
-}
-
-// The next 06:00 to come, in local time.
-std::time_t NextMorning(std::time_t now)
-{
-    for (int days = 0;; ++days) {
-        std::tm t{};
-        localtime_r(&now, &t);
-        t.tm_mday += days;
-        t.tm_hour = kMorningHour;
-        t.tm_min = 0;
-        t.tm_sec = 0;
-        t.tm_isdst = -1;
-        const std::time_t at = std::mktime(&t);
-        if (at > now)
-            return at;
-    }
-}
 
 } // namespace
 
@@ -586,7 +529,8 @@ BOOL CMainDlg::OnQueryEndSession()
 }
 
 // The session ends (logout, a signal): Tumo ends as Quit answered Yes does, without asking.
-// An editor still open goes without its question; it keeps its unsaved verses on its own.
+// An editor still open goes without its question; its unsaved verses, and those collected in
+// its Add From File window, go to a recovery file.
 void CMainDlg::OnEndSession(BOOL bEnding)
 {
     if (bEnding)

@@ -310,10 +310,9 @@ DisplayOptions CSetupDlg::OptionsFromControls()
 }
 
 // Logout or a signal ends Tumo with no one to ask. Unsaved verses are not lost: they go, with
-// the verse being edited and then the verses collected in Add From File, to a new file beside the
-// edited one, "<name>-recovered.tum" (or "<name>-recovered-2.tum", …, when that name is taken), or
-// to "recovered.tum" (…) in the working directory for a file with no name yet or a folder that
-// takes no file. The user's own file is never written without being asked, nor any other file.
+// the verse being edited and then the verses collected in Add From File, to a recovery file of
+// their own (core/recoveryfile.h names it). The user's own file is never written without being
+// asked, nor any other file.
 void CSetupDlg::OnEndSession(BOOL bEnding)
 {
     if (!bEnding)
@@ -332,22 +331,7 @@ void CSetupDlg::OnEndSession(BOOL bEnding)
     }
     if (m_verses.GetSize() == 0)
         return;
-
-    CString strStem;
-    CString strFolder;
-    if (!m_strFileName.IsEmpty()) {
-        const std::string& path = m_strFileName.str();
-        const size_t slash = path.find_last_of("/\\");
-        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        if (name.size() > 4 && CString(name.substr(name.size() - 4)).MakeLower() == ".tum")
-            name.resize(name.size() - 4);
-        strStem = CString(name);
-        if (slash != std::string::npos)
-            strFolder = CString(path.substr(0, slash + 1));
-    }
-    const DisplayOptions options = OptionsFromControls();
-    if (strFolder.IsEmpty() || WriteRecoveryFile(strFolder, strStem, m_verses, options, m_encoding).IsEmpty())
-        WriteRecoveryFile(".\\", strStem, m_verses, options, m_encoding);
+    WriteRecoveryFile(m_strFileName, m_verses, OptionsFromControls(), m_encoding);
 }
 
 void CSetupDlg::OnFileAddFromFile()

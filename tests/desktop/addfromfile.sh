@@ -31,7 +31,7 @@ printf '%s\n' "Gen 1:1" "In the beginning God created the heaven and the earth."
     "$TUMO_VERSES" make "$source_file" || fail "tumo-verses make failed"
 
 start_tumo "$TUMO" "$dir"
-main=$(wait_window 20 "$MAIN") || exit 1
+wait_window 20 "$MAIN" main
 wait_until 10 "tumo on the accessibility bus" a11y_connect
 
 # in_window TITLE ROLE NAME [NTH]: "bus path" of the NTH (from 1) accessible object with that role
@@ -84,7 +84,7 @@ names() {
 # ok_box TEXT: the box "tumo" comes; Return answers it.
 ok_box() {
     local box
-    box=$(wait_window 10 "tumo") || exit 1
+    wait_window 10 "tumo" box
     keys "$box" Return
     wait_window_gone 10 "tumo"
 }
@@ -97,19 +97,19 @@ screenshot() {
 
 # File > Setup: the menu opens on "Open"; "Setup" is the next item.
 keys "$main" alt+f Down Return
-editor=$(wait_window 20 "$EDITOR") || exit 1
+wait_window 20 "$EDITOR" editor
 note "editor shown"
 
 # File > Add From File: New, Open, Save, Save As, Add From File.
 open_file_menu "$editor"
 keys "$editor" Down Down Down Down Down Return
-add=$(wait_window 20 "$ADD") || exit 1
+wait_window 20 "$ADD" add
 note "Add From File shown"
 
 # File > Open: the real file dialog, whose name field has the focus.
 open_file_menu "$add"
 keys "$add" Down Return
-open=$(wait_window 20 "Open") || exit 1
+wait_window 20 "Open" open
 typed "$open" "$source_file"
 keys "$open" Return
 wait_until 20 "the caption of Add From File to become the file's path" window_shown "$source_file"
@@ -134,7 +134,7 @@ screenshot addfromfile
 click "$ADD" text "" 2
 typed "$add" "LORD"
 click "$ADD" "push button" "Search"
-results=$(wait_window 20 "$RESULTS") || exit 1
+wait_window 20 "$RESULTS" results
 click "$RESULTS" "push button" "Add All"
 ok_box
 screenshot searchresults
@@ -154,7 +154,7 @@ note "the editor's list: $(echo $actual_list)"
 saved="$dir/collected.tum"
 open_file_menu "$editor"
 keys "$editor" Down Down Down Return
-save_as=$(wait_window 20 "Save As") || exit 1
+wait_window 20 "Save As" save_as
 typed "$save_as" "$saved"
 keys "$save_as" Return
 ok_box

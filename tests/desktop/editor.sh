@@ -17,11 +17,11 @@ start_wm
 
 dir=$(work_dir)
 start_tumo "$TUMO" "$dir"
-main=$(wait_window 20 "$MAIN")
+wait_window 20 "$MAIN" main
 
 # File > Setup: the menu opens on "Open"; "Setup" is the next item.
 keys "$main" alt+f Down Return
-editor=$(wait_window 20 "$EDITOR")
+wait_window 20 "$EDITOR" editor
 note "editor $editor shown"
 
 # The focus starts in Reference/Title; Tab goes to Verse/Saying, then to ADD. After ADD the
@@ -53,10 +53,10 @@ fi
 saved="$dir/typed verses.tum"
 open_file_menu "$editor"
 keys "$editor" Down Down Down Return
-save_as=$(wait_window 20 "Save As")
+wait_window 20 "Save As" save_as
 typed "$save_as" "$saved"
 keys "$save_as" Return
-box=$(wait_window 20 "tumo")
+wait_window 20 "tumo" box
 keys "$box" Return
 wait_window_gone 10 "tumo"
 [ -f "$saved" ] || fail "no file at $saved after Save"
@@ -74,12 +74,12 @@ note "saved through the Save As dialog; tumo-verses dump gives back the three ve
 # Esc asks then. Cancel (Esc) keeps the editor open; No (Alt+N) closes it.
 keys "$editor" Tab Tab space
 keys "$editor" Escape
-question=$(wait_window 10 "Question")
+wait_window 10 "Question" question
 keys "$question" Escape
 wait_window_gone 10 "Question"
 window_shown "$EDITOR" || fail "Cancel of \"Save changes?\" closed the editor"
 keys "$editor" Escape
-question=$(wait_window 10 "Question")
+wait_window 10 "Question" question
 keys "$question" alt+n
 wait_window_gone 10 "$EDITOR"
 note "Esc with an unsaved change asked; Cancel kept the editor, No closed it"

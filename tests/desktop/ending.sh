@@ -20,11 +20,11 @@ end_with() {
     printf '[Tumo]\nFileName=%s\nLastVerse=5\n' "$file" >"$dir/tumo.ini"
     start_tumo "$TUMO" "$dir"
     if [ "$what" = box ]; then
-        wait_window 20 "tumo" >/dev/null
+        wait_window 20 "tumo"
     else
-        main=$(wait_window 20 "$MAIN")
+        wait_window 20 "$MAIN" main
         send_key "$main" Escape
-        wait_window 10 "Question" >/dev/null
+        wait_window 10 "Question"
     fi
     printf '[Tumo]\nFileName=overwritten\n' >"$dir/tumo.ini"
     kill -s "$signal" "$TUMO_PID"

@@ -17,14 +17,10 @@ dir=$(work_dir)
 make_verse_file "$dir/verses.tum" 1
 printf '[Tumo]\nFileName=%s\nLastVerse=0\n[Settings]\nAwayMinutes=1\n' "$dir/verses.tum" >"$dir/tumo.ini"
 start_tumo "$TUMO" "$dir"
-wait_window 20 "$MAIN" >/dev/null
+wait_window 20 "$MAIN"
 started=$SECONDS
 
-xev -name other >/dev/null 2>&1 &
-DESK_PIDS+=($!)
-other_up() { xdotool search --onlyvisible --name '^other$' >/dev/null; }
-wait_until 10 "the other program's window" other_up
-other=$(xdotool search --onlyvisible --name '^other$' | head -n 1)
+start_other
 xdotool windowactivate --sync "$other"
 full_screen() { xprop -id "$other" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
 wmctrl -i -r "$other" -b add,fullscreen
@@ -43,7 +39,7 @@ done
 note "no verse over the full-screen window in $((SECONDS - started))s"
 wmctrl -i -r "$other" -b remove,fullscreen
 left=$SECONDS
-popup=$(wait_window 5 "$POPUP")
+wait_window 5 "$POPUP" popup
 note "the verse came $((SECONDS - left))s after the window left full screen"
 [ "$(ini_value "$dir/tumo.ini" LastVerse)" = "1" ] || fail "the verse shown moved the position by other than one"
 send_key "$popup" Escape
@@ -71,7 +67,7 @@ done
 note "no verse while the user was away for $((SECONDS - closed))s"
 xdotool key shift
 back=$SECONDS
-popup=$(wait_window 5 "$POPUP")
+wait_window 5 "$POPUP" popup
 note "the verse came $((SECONDS - back))s after a key"
 [ "$(ini_value "$dir/tumo.ini" LastVerse)" = "2" ] || fail "LastVerse is $(ini_value "$dir/tumo.ini" LastVerse), expected 2"
 send_key "$popup" Escape

@@ -183,10 +183,35 @@ untitled_windows() {
 window_shown() { [ -n "$(find_window "$1")" ]; }
 window_gone() { [ -z "$(find_window "$1")" ]; }
 
-# wait_window SECONDS NAME: waits for a visible window named NAME and prints its id.
+# The window manager's state of WINDOW: minimised, or shown as usual.
+window_iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
+window_normal() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; }
+
+# tumo's message box: named "tumo", as the tray icon's window is, so the icon is left out.
+message_box() { find_window "tumo" | grep -vx "${icon:-}"; }
+box_shown() { [ -n "$(message_box)" ]; }
+box_gone() { [ -z "$(message_box)" ]; }
+
+# start_other [LOG]: another program's window, named "other" (xev, its events written to LOG);
+# waits for it and sets other to its id.
+other_window() { xdotool search --onlyvisible --name '^other$' 2>/dev/null | head -n 1; }
+other_shown() { [ -n "$(other_window)" ]; }
+start_other() {
+    xev -name other >"${1:-/dev/null}" 2>&1 &
+    DESK_PIDS+=($!)
+    wait_until 10 "the other program's window" other_shown
+    other=$(other_window)
+}
+
+# wait_window SECONDS NAME [VAR]: waits for a visible window named NAME and sets VAR to its id.
+# It runs in the check's own shell, never in $(...), so that a timeout ends the check.
 wait_window() {
-    wait_until "$1" "a window named \"$2\"" window_shown "$2"
-    find_window "$2" | head -n 1
+    local ww_deadline=$((SECONDS + $1)) ww_id
+    while ww_id=$(find_window "$2" | head -n 1); [ -z "$ww_id" ]; do
+        [ "$SECONDS" -ge "$ww_deadline" ] && fail "timed out after ${1}s waiting for a window named \"$2\""
+        sleep 0.2
+    done
+    [ $# -lt 3 ] || printf -v "$3" '%s' "$ww_id"
 }
 
 wait_window_gone() { wait_until "$1" "the window \"$2\" to close" window_gone "$2"; }

@@ -31,7 +31,7 @@ mkdir "$a" "$b" "$c"
 
 start_in "$a" first
 first=$STARTED
-main=$(wait_window 20 "$MAIN") || exit 1
+wait_window 20 "$MAIN" main
 send_key "$main" Return  # Hide
 wait_window_gone 10 "$MAIN"
 note "the first tumo runs in a, its main window hidden"

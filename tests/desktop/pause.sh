@@ -19,7 +19,7 @@ dir=$(work_dir)
 make_verse_file "$dir/verses.tum" 1
 printf '[Tumo]\nFileName=%s\nLastVerse=0\n' "$dir/verses.tum" >"$dir/tumo.ini"
 start_tumo "$TUMO" "$dir"
-wait_window 20 "$MAIN" >/dev/null
+wait_window 20 "$MAIN"
 wait_tray_icon
 
 # ---- Pause for 1 Hour, and Start Tumo ----
@@ -50,7 +50,7 @@ wait_until 5 "the autostart entry to go" test ! -e "$entry"
 note "Start at Login wrote the autostart entry and took it away"
 
 tray_choose -1 "Quit Tumo"
-question=$(wait_window 10 "Question")
+wait_window 10 "Question" question
 send_key "$question" Return
 wait_tumo_exit 10
 [ "$TUMO_RC" -eq 0 ] || fail "Quit answered Yes: tumo exited with $TUMO_RC, expected 0"
@@ -68,11 +68,11 @@ while [ $((SECONDS - started)) -lt 72 ]; do
     window_shown "$POPUP" && fail "a verse came $((SECONDS - started))s after the start, while paused or within an interval of its end"
     sleep 1
 done
-popup=$(wait_window 20 "$POPUP")
+wait_window 20 "$POPUP" popup
 note "the first verse came $((SECONDS - started))s after the start, a pause of 20s and an interval after it"
 [ -z "$(paused_until)" ] || fail "the pause's end left PausedUntil in tumo.ini"
 send_key "$popup" Escape
 wait_window_gone 10 "$POPUP"
 tray_choose 1 "Show Tumo"
-wait_window 10 "$MAIN" >/dev/null
+wait_window 10 "$MAIN"
 note "Show Tumo brought the main window"

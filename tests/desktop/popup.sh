@@ -17,7 +17,7 @@ dir=$(work_dir)
 make_verse_file "$dir/verses.tum" 1
 printf '[Tumo]\r\nFileName=%s\r\nLastVerse=0\r\n' "$dir/verses.tum" >"$dir/tumo.ini"
 start_tumo "$TUMO" "$dir"
-main=$(wait_window 20 "$MAIN")
+wait_window 20 "$MAIN" main
 started=$SECONDS
 note "main window shown; waiting for the first pop-up"
 
@@ -33,7 +33,7 @@ centred() {
     [ "${dx#-}" -le 8 ] && [ "${dy#-}" -le 25 ]
 }
 
-popup=$(wait_window 75 "$POPUP")
+wait_window 75 "$POPUP" popup
 note "first pop-up after $((SECONDS - started))s"
 if command -v import >/dev/null; then
     sleep 0.5  # let it paint
@@ -50,7 +50,7 @@ wait_window_gone 10 "$POPUP"
 closed=$SECONDS
 kill -0 "$TUMO_PID" 2>/dev/null || fail "tumo ended when the pop-up closed"
 
-popup=$(wait_window 75 "$POPUP")
+wait_window 75 "$POPUP" popup
 gap=$((SECONDS - closed))
 note "second pop-up ${gap}s after the first was closed"
 [ "$gap" -ge 55 ] || fail "the second pop-up came ${gap}s after the first closed, expected about 60"
@@ -59,7 +59,7 @@ wait_window_gone 10 "$POPUP"
 
 # Quit while running asks; Yes ends tumo and saves the counter: two verses shown from 0.
 send_key "$main" Escape
-question=$(wait_window 10 "Question")
+wait_window 10 "Question" question
 send_key "$question" Return
 wait_tumo_exit 10
 [ "$TUMO_RC" -eq 0 ] || fail "Quit answered Yes: tumo exited with $TUMO_RC, expected 0"

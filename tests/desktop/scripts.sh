@@ -34,15 +34,15 @@ printf '%s\n' "Café" "naïve" | "$TUMO_VERSES" make --minutes 1 "$file" || fail
 "$TUMO_VERSES" info "$file" | grep -qx 'encoding: Windows-1252' || fail "the first file is not Windows-1252"
 
 start_tumo "$TUMO" "$dir"
-main=$(wait_window 20 "$MAIN")
+wait_window 20 "$MAIN" main
 wait_until 10 "tumo on the accessibility bus" a11y_connect
 
 keys "$main" alt+f Down Return
-editor=$(wait_window 20 "$EDITOR")
+wait_window 20 "$EDITOR" editor
 # File > Open through the real dialog, whose name field has the focus.
 open_file_menu "$editor"
 keys "$editor" Down Down Return
-dialog=$(wait_window 20 "Open")
+wait_window 20 "Open" dialog
 typed_slowly "$dialog" "$file"
 keys "$dialog" Return
 wait_window_gone 10 "Open"
@@ -72,7 +72,7 @@ if command -v import >/dev/null; then
 fi
 open_file_menu "$editor"
 keys "$editor" Down Down Down Return
-box=$(wait_window 20 "tumo")
+wait_window 20 "tumo" box
 keys "$box" Return
 wait_window_gone 10 "tumo"
 keys "$editor" Escape  # saved: no question
@@ -90,12 +90,12 @@ note "typed in four scripts, saved; tumo-verses dump gives them back from a UTF-
 
 # The main window's File > Open, then Start: the first pop-up comes within the minute.
 keys "$main" alt+f Return
-dialog=$(wait_window 20 "Open")
+wait_window 20 "Open" dialog
 typed_slowly "$dialog" "$file"
 keys "$dialog" Return
 wait_window_gone 10 "Open"
 a11y_press Start
-popup=$(wait_window 75 "$POPUP")
+wait_window 75 "$POPUP" popup
 popup_shows() { a11y_window_texts "$POPUP" | grep -qxF "$1"; }
 wait_until 10 "the pop-up to show \"Café\"" popup_shows "Café"
 for i in 0 1 2 3; do
@@ -111,7 +111,7 @@ a11y_press Close
 wait_window_gone 10 "$POPUP"
 
 a11y_press Quit
-wait_window 10 "Question" >/dev/null
+wait_window 10 "Question"
 a11y_press Yes
 wait_tumo_exit 10
 [ "$TUMO_RC" -eq 0 ] || fail "Quit: tumo exited with $TUMO_RC, expected 0"

@@ -26,7 +26,7 @@ dir=$(work_dir)
 make_verse_file "$dir/verses.tum" 60
 printf '[Tumo]\r\nFileName=%s\r\nLastVerse=0\r\n' "$dir/verses.tum" >"$dir/tumo.ini"
 start_tumo "$TUMO" "$dir"
-main=$(wait_window 20 "$MAIN") || exit 1
+wait_window 20 "$MAIN" main
 wait_until 20 "tumo's item in the watcher's RegisteredStatusNotifierItems" sni_registered
 note "item registered: $(sni_items)"
 
@@ -74,7 +74,7 @@ choose() {
 send_key "$main" Return
 wait_window_gone 10 "$MAIN"
 xdotool mousemove "$icon_x" "$icon_y" click 1
-wait_window 10 "$MAIN" >/dev/null
+wait_window 10 "$MAIN"
 note "left click on the icon restored the hidden main window"
 
 # The remembered file started the display.
@@ -89,13 +89,13 @@ choose 6 "Hold While Busy" running "$RUNNING"
 wait_until 5 "HoldWhileBusy=0 in tumo.ini" test "$(ini_value "$dir/tumo.ini" HoldWhileBusy)" = 0
 RUNNING=${RUNNING/Hold While Busy \[x\]/Hold While Busy [ ]}
 choose 3 "Show a Verse Now" running "$RUNNING"
-popup=$(wait_window 10 "$POPUP") || exit 1
+wait_window 10 "$POPUP" popup
 note "pop-up shown"
 send_key "$popup" Escape
 wait_window_gone 10 "$POPUP"
 
 choose -1 "Quit Tumo" running "$RUNNING"
-question=$(wait_window 10 "Question") || exit 1
+wait_window 10 "Question" question
 send_key "$question" Return
 wait_tumo_exit 10
 [ "$TUMO_RC" -eq 0 ] || fail "Quit Tumo answered Yes: tumo exited with $TUMO_RC, expected 0"

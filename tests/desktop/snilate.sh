@@ -18,7 +18,7 @@ start_session_bus
 dir=$(work_dir)
 start_tumo "$TUMO" "$dir"
 # The main window shows once the icon has been made.
-main=$(wait_window 20 "$MAIN") || exit 1
+wait_window 20 "$MAIN" main
 
 start_sni_panel
 wait_until 5 "tumo's item to register with a watcher that came after it" sni_registered
@@ -40,7 +40,7 @@ note "item registered again with the restarted panel"
 item=$(sni_items | head -n 1)
 busctl --user call "${item%%/*}" "/${item#*/}" org.kde.StatusNotifierItem Activate ii 0 0 ||
     fail "Activate failed"
-main=$(wait_window 10 "$MAIN") || exit 1
+wait_window 10 "$MAIN" main
 
 # A host that shows no exported menu asks the item for one: tumo opens its own menu.
 busctl --user call "${item%%/*}" "/${item#*/}" org.kde.StatusNotifierItem ContextMenu ii 100 100 ||

@@ -14,7 +14,7 @@ start_wm
 dir="$DESK_TMP/empty"
 mkdir "$dir"
 start_tumo "$TUMO" "$dir"
-main=$(wait_window 20 "$MAIN")
+wait_window 20 "$MAIN" main
 note "main window $main shown"
 send_key "$main" Escape
 wait_tumo_exit 10
@@ -29,11 +29,11 @@ mkdir "$dir"
 missing="$dir/gone away.tum"
 printf '[Other]\r\nKeep=this line\r\n[Tumo]\r\nFileName=%s\r\nLastVerse=-3\r\n' "$missing" >"$dir/tumo.ini"
 start_tumo "$TUMO" "$dir"
-box=$(wait_window 20 "tumo")
+wait_window 20 "tumo" box
 note "message box $box shown for the missing file"
 send_key "$box" Return
 wait_window_gone 10 "tumo"
-main=$(wait_window 20 "$MAIN")
+wait_window 20 "$MAIN" main
 window_shown "tumo" && fail "the message box came back"
 send_key "$main" Escape
 wait_tumo_exit 10

@@ -19,7 +19,7 @@ dir=$(work_dir)
 make_verse_file "$dir/verses.tum" 60
 printf '[Tumo]\r\nFileName=%s\r\nLastVerse=0\r\n' "$dir/verses.tum" >"$dir/tumo.ini"
 start_tumo "$TUMO" "$dir"
-main=$(wait_window 20 "$MAIN")
+wait_window 20 "$MAIN" main
 
 wait_tray_icon
 
@@ -27,24 +27,20 @@ wait_tray_icon
 send_key "$main" Return
 wait_window_gone 10 "$MAIN"
 xdotool mousemove --window "$icon" 8 8 click 1
-wait_window 10 "$MAIN" >/dev/null
+wait_window 10 "$MAIN"
 note "left click on the icon restored the hidden main window"
 
 # Running (the remembered file started itself): Stop Tumo and Quit Tumo are the last two.
 tray_choose -2 "Stop Tumo"
 tray_choose -2 "Start Tumo"
 tray_choose 3 "Show a Verse Now"
-popup=$(wait_window 10 "$POPUP")
+wait_window 10 "$POPUP" popup
 note "pop-up shown"
 send_key "$popup" Escape
 wait_window_gone 10 "$POPUP"
 
 # A message box is modal to its window only: the tray icon still answers while it is up.
 mv "$dir/verses.tum" "$dir/verses.away"
-# The box is named "tumo", as the icon's window is.
-message_box() { find_window "tumo" | grep -vx "$icon"; }
-box_shown() { [ -n "$(message_box)" ]; }
-box_gone() { [ -z "$(message_box)" ]; }
 tray_choose 3 "Show a Verse Now"
 wait_until 10 "the message box \"Couldn't open\"" box_shown
 box=$(message_box | head -n 1)
@@ -60,7 +56,7 @@ mv "$dir/verses.away" "$dir/verses.tum"
 note "the tray menu opened while a message box was up"
 
 tray_choose -1 "Quit Tumo"
-question=$(wait_window 10 "Question")
+wait_window 10 "Question" question
 send_key "$question" Return
 wait_tumo_exit 10
 [ "$TUMO_RC" -eq 0 ] || fail "Quit Tumo answered Yes: tumo exited with $TUMO_RC, expected 0"

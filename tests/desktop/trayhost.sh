@@ -11,18 +11,15 @@ start_wm
 
 dir=$(work_dir)
 start_tumo "$TUMO" "$dir"
-main=$(wait_window 20 "$MAIN")
+wait_window 20 "$MAIN" main
 
 # Without a tray, Hide leaves the window on the taskbar, minimised, so there is a way back.
-iconic() { xprop -id "$main" WM_STATE 2>/dev/null | grep -q 'Iconic'; }
 send_key "$main" Return
-wait_until 10 "Hide to minimise the window on a desktop without a tray" iconic
+wait_until 10 "Hide to minimise the window on a desktop without a tray" window_iconic "$main"
 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || xdotool windowmap --sync "$main"
-normal() { xprop -id "$main" WM_STATE 2>/dev/null | grep -q 'Normal'; }
-wait_until 10 "the minimised window to come back" normal
+wait_until 10 "the minimised window to come back" window_normal "$main"
 note "without a tray, Hide minimised the window"
 
-tray_icon() { xwininfo -tree -id "$(tray_window)" 2>/dev/null | awk '/\("tumo" "tumo"\)/ {print $1; exit}'; }
 icon_docked() { [ -n "$(tray_window)" ] && [ -n "$(tray_icon)" ]; }
 
 start_tray

@@ -24,21 +24,18 @@ dir=$(work_dir)
 make_verse_file "$dir/verses.tum" 1 on-top
 printf '[Tumo]\nFileName=%s\nLastVerse=0\n' "$dir/verses.tum" >"$dir/tumo.ini"
 start_tumo "$TUMO" "$dir"
-main=$(wait_window 20 "$MAIN")
+wait_window 20 "$MAIN" main
 started=$SECONDS
 
 wait_tray_icon
 
-iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
-normal() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; }
-
 # ---- a minimised main window comes back while a pop-up is up ----
 xdotool windowminimize "$main"
-wait_until 10 "the main window to be minimised" iconic "$main"
+wait_until 10 "the main window to be minimised" window_iconic "$main"
 tray_choose 3 "Show a Verse Now"
-popup=$(wait_window 10 "$POPUP")
+wait_window 10 "$POPUP" popup
 tray_choose 1 "Show Tumo"
-wait_until 10 "Show Tumo to restore the minimised main window" normal "$main"
+wait_until 10 "Show Tumo to restore the minimised main window" window_normal "$main"
 note "Show Tumo restored the minimised main window while a pop-up was up"
 
 # ---- no minimise or maximise on the pop-up; its frame is centred ----
@@ -48,7 +45,7 @@ echo "$actions" | grep -q '_NET_WM_ACTION_MAXIMIZE' && fail "the pop-up can be m
 # Openbox offers minimise whatever the window asks; minimised, the pop-up comes straight back.
 xdotool windowminimize "$popup"
 sleep 0.5
-wait_until 5 "the minimised pop-up to come back" normal "$popup"
+wait_until 5 "the minimised pop-up to come back" window_normal "$popup"
 window_shown "$POPUP" || fail "the pop-up did not come back after being minimised"
 note "a minimised pop-up comes straight back"
 read -r left right top bottom < <(xprop -id "$popup" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')
@@ -61,31 +58,27 @@ note "pop-up frame ${left},${right},${top},${bottom} around ${x},${y} ${w}x${h}:
 [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] || fail "the pop-up's frame is not centred on the screen"
 send_key "$popup" Escape
 wait_window_gone 10 "$POPUP"
-normal "$main" || fail "the main window did not stay restored after the pop-up closed"
+window_normal "$main" || fail "the main window did not stay restored after the pop-up closed"
 
 # ... and while a message box is up (the verse file gone for a moment).
-box_up() { [ -n "$(find_window "tumo" | grep -vx "$icon")" ]; }
-box_gone() { ! box_up; }
 xdotool windowminimize "$main"
-wait_until 10 "the main window to be minimised again" iconic "$main"
+wait_until 10 "the main window to be minimised again" window_iconic "$main"
 mv "$dir/verses.tum" "$dir/verses.away"
 tray_choose 3 "Show a Verse Now"
-wait_until 10 "the message box \"Couldn't open\"" box_up
+wait_until 10 "the message box \"Couldn't open\"" box_shown
 tray_choose 1 "Show Tumo"
-wait_until 10 "Show Tumo to restore the minimised main window under a message box" normal "$main"
-send_key "$(find_window "tumo" | grep -vx "$icon" | head -n 1)" Return
+wait_until 10 "Show Tumo to restore the minimised main window under a message box" window_normal "$main"
+send_key "$(message_box | head -n 1)" Return
 wait_until 10 "the message box to close" box_gone
 mv "$dir/verses.away" "$dir/verses.tum"
 note "Show Tumo restored the minimised main window while a message box was up"
 
 # ---- a timed pop-up leaves the keyboard with the program the user types in ----
-xev -name other >"$DESK_TMP/xev.out" 2>&1 &
-DESK_PIDS+=($!)
-other=$(wait_until 10 "the other program's window" xdotool search --onlyvisible --name '^other$' >/dev/null; xdotool search --onlyvisible --name '^other$' | head -n 1)
+start_other "$DESK_TMP/xev.out"
 xdotool windowactivate --sync "$other"
 wait_until 10 "the other program to be active" test "$(xdotool getactivewindow)" = "$other"
 note "another program's window is active; waiting for the timed pop-up"
-popup=$(wait_window 75 "$POPUP")
+wait_window 75 "$POPUP" popup
 sleep 1
 [ "$(xdotool getactivewindow)" = "$other" ] ||
     fail "the timed pop-up took the keyboard: the active window is $(xdotool getactivewindow), not $other"
@@ -109,7 +102,7 @@ wait_window_gone 10 "$POPUP"
 mv "$dir/verses.tum" "$dir/verses.away"
 xdotool windowactivate --sync "$other"
 wait_until 10 "the other program to be active again" test "$(xdotool getactivewindow)" = "$other"
-wait_until 75 "the tick's message box" box_up
+wait_until 75 "the tick's message box" box_shown
 sleep 1
 [ "$(xdotool getactivewindow)" = "$other" ] ||
     fail "the tick's message box took the keyboard: the active window is $(xdotool getactivewindow), not $other"
@@ -117,7 +110,7 @@ note "the tick's message box left the keyboard with the other program"
 
 # ---- Quit Tumo answered Yes ends tumo while the box is up ----
 tray_choose -1 "Quit Tumo"
-question=$(wait_window 10 "Question")
+wait_window 10 "Question" question
 send_key "$question" Return
 wait_tumo_exit 10
 [ "$TUMO_RC" -eq 0 ] || fail "Quit Tumo with a message box up: tumo exited with $TUMO_RC, expected 0"

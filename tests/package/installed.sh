@@ -44,15 +44,8 @@ start_entry() {
     DESK_PIDS+=("$TUMO_PID")
 }
 
-keys() {
-    local w=$1
-    shift
-    xdotool windowactivate --sync "$w" >/dev/null 2>&1 || xdotool windowfocus --sync "$w" >/dev/null 2>&1
-    xdotool key --clearmodifiers --delay 60 "$@"
-}
-
 start_entry
-main=$(wait_window 20 "$MAIN")
+wait_window 20 "$MAIN" main
 [ -d "$config" ] || fail "$config was not made"
 [ "$(readlink -f "/proc/$TUMO_PID/cwd")" = "$(readlink -f "$config")" ] ||
     fail "tumo runs in $(readlink -f "/proc/$TUMO_PID/cwd"), expected $config"
@@ -67,7 +60,7 @@ note "File > Help: $(cat "$DESK_TMP/opened")"
 
 # File > Open: the name field of the file dialog has the focus.
 keys "$main" alt+f Return
-dialog=$(wait_window 20 "Open")
+wait_window 20 "Open" dialog
 xdotool type --clearmodifiers --delay 15 "$sample"
 keys "$dialog" Return
 wait_window_gone 10 "Open"
@@ -84,11 +77,11 @@ note "File > Open took $sample; Quit wrote $config/tumo.ini"
 # Again, with no page opener: the remembered sample runs at once, Help says it cannot open the
 # page, and Quit asks first.
 start_entry "$bare"
-main=$(wait_window 20 "$MAIN")
+wait_window 20 "$MAIN" main
 sleep 1
 window_shown "tumo" && fail "the remembered sample gave a message"
 keys "$main" alt+f Down Down Return
-error=$(wait_window 10 "Error")
+wait_window 10 "Error" error
 send_key "$error" Return
 wait_window_gone 10 "Error"
 note "File > Help with no page opener: an error box"
@@ -97,7 +90,7 @@ if [ -n "$OUTDIR" ] && command -v import >/dev/null; then
     import -window root "$OUTDIR/installed-main.png" && note "screenshot: $OUTDIR/installed-main.png"
 fi
 keys "$main" Escape
-question=$(wait_window 10 "Question")
+wait_window 10 "Question" question
 send_key "$question" Return
 wait_tumo_exit 10
 [ "$TUMO_RC" -eq 0 ] || fail "Quit while running: tumo exited with $TUMO_RC"
