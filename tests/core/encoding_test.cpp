@@ -23,16 +23,11 @@ std::string FileOf(const std::vector<std::pair<std::string, std::string>>& verse
 
 class Encoding : public ScratchDir {
 protected:
-    struct Whole {
-        VerseArray verses;
-        DisplayOptions options;
-        VerseEncoding encoding = VerseEncoding::Windows1252;
-    };
+    using Whole = WholeVerseFile;
     Whole ReadWhole(const std::string& path)
     {
-        Whole whole;
-        VerseIndexArray entries;
-        EXPECT_TRUE(ReadVerseFile(Open(path).get(), entries, whole.verses, &whole.options, &whole.encoding));
+        Whole whole = ReadWholeVerseFile(path);
+        EXPECT_TRUE(whole.read) << path;
         return whole;
     }
 

@@ -1,4 +1,5 @@
-// Small helpers shared by the verse file tests: a scratch folder, byte strings, streams.
+// Small helpers shared by the tests of verse files (the core's, the tool's and the windows'): a
+// scratch folder, byte strings, streams, a whole file read back.
 #pragma once
 
 #include <sys/stat.h>
@@ -41,6 +42,27 @@ inline std::string Trailer(char random, const char (&minutes)[6], char onTop)
     return std::string(1, random) + std::string(minutes, 5) + std::string(1, onTop);
 }
 
+// A verse file as the whole-file reader gives it back: `read` false for a missing file or one
+// that is no verse file.
+struct WholeVerseFile {
+    bool read = false;
+    VerseArray verses;
+    DisplayOptions options;
+    VerseEncoding encoding = VerseEncoding::Windows1252;
+};
+
+inline WholeVerseFile ReadWholeVerseFile(const std::string& path)
+{
+    WholeVerseFile whole;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return whole;
+    VerseIndexArray entries;
+    whole.read = ReadVerseFile(file, entries, whole.verses, &whole.options, &whole.encoding) != FALSE;
+    std::fclose(file);
+    return whole;
+}
+
 inline DisplayOptions Options(BYTE random, const char* minutes, BYTE onTop)
 {
     DisplayOptions options;
@@ -54,7 +76,7 @@ class ScratchDir : public testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/tumo-core-test.XXXXXX";
+        char tmpl[] = "/tmp/tumo-test.XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         m_dir = tmpl;
     }

@@ -3,14 +3,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "core/versefile.h"
+#include "tests/core/verse_files.h"
 
 namespace {
 
@@ -20,30 +19,8 @@ struct Result {
     std::string err;
 };
 
-class TumoVerses : public testing::Test {
+class TumoVerses : public ScratchDir {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/tumo-verses-test.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
-    std::string PathOf(const std::string& name) const { return m_dir + "/" + name; }
-
-    std::string Put(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(PathOf(name), std::ios::binary) << bytes;
-        return PathOf(name);
-    }
-
-    static std::string Get(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
     // Runs tumo-verses with `args` (already quoted for the shell), its output into `out` (a file
     // of the scratch folder unless given).
     Result Tool(const std::string& args, std::string out = "") const
@@ -56,8 +33,6 @@ protected:
         const int status = std::system(cmd.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, own ? Get(out) : "", Get(PathOf("err"))};
     }
-
-    std::string m_dir;
 };
 
 TEST_F(TumoVerses, DumpOfMakeGivesInputBack)
@@ -95,14 +70,10 @@ TEST_F(TumoVerses, MakeStoresWhatFitsAsWindows1252AndOptions)
         Put("in.txt", "Caf\xC3\xA9\nline one\nline two\n%\n\xE2\x80\x94\n");
         ASSERT_EQ(Tool(std::string("make ") + c.options + " '" + PathOf("v.tum") + "' <'" + PathOf("in.txt") + "'").code, 0);
 
-        FILE* f = std::fopen(PathOf("v.tum").c_str(), "rb");
-        ASSERT_NE(f, nullptr);
-        VerseIndexArray entries;
-        VerseArray verses;
-        DisplayOptions options;
-        const BOOL ok = ReadVerseFile(f, entries, verses, &options);
-        std::fclose(f);
-        ASSERT_TRUE(ok);
+        const WholeVerseFile back = ReadWholeVerseFile(PathOf("v.tum"));
+        ASSERT_TRUE(back.read);
+        const VerseArray& verses = back.verses;
+        const DisplayOptions& options = back.options;
         ASSERT_EQ(verses.GetSize(), 2);
         EXPECT_EQ(verses[0].reference, "Caf\u00E9");
         EXPECT_EQ(verses[0].text, "line one\nline two");

@@ -11,6 +11,7 @@
 #include "display/MainDlg.h"
 #include "platform/base/profile.h"
 #include "res/resource.h"
+#include "tests/core/verse_files.h"
 #include "tests/support/driver.h"
 
 void WindowTest::SetUp()
@@ -75,16 +76,12 @@ bool WindowTest::Exists(const std::string& name) const { return std::filesystem:
 
 VerseFileContents WindowTest::ReadVerseFileBack(const std::string& path)
 {
+    const WholeVerseFile whole = ReadWholeVerseFile(path);
     VerseFileContents contents;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return contents;
-    VerseIndexArray entries;
-    VerseArray verses;
-    contents.read = ReadVerseFile(file, entries, verses, &contents.options) != FALSE;
-    std::fclose(file);
-    for (int i = 0; i < verses.GetSize(); ++i)
-        contents.verses.push_back({verses[i].reference.str(), verses[i].text.str()});
+    contents.read = whole.read;
+    contents.options = whole.options;
+    for (int i = 0; i < whole.verses.GetSize(); ++i)
+        contents.verses.push_back({whole.verses[i].reference.str(), whole.verses[i].text.str()});
     return contents;
 }
 

@@ -20,7 +20,7 @@ struct TestVerse {
 };
 inline bool operator==(const TestVerse& a, const TestVerse& b) { return a.reference == b.reference && a.text == b.text; }
 
-// A verse file as the whole-file reader gives it back.
+// A verse file as the whole-file reader gives it back, its verses as the tests compare them.
 struct VerseFileContents {
     bool read = false;  // false: missing, or no verse file
     std::vector<TestVerse> verses;
