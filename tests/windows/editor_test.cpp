@@ -3,8 +3,14 @@
 
 #include <QWidget>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -960,8 +966,34 @@ TEST_F(EditorTest, QuitFromTheTrayAsksForTheEditorsUnsavedVersesFirst)
 struct RecoveryCase {
     const char* name;
     bool named;             // editing a file of the working directory, else a file with no name
-    const char* recovery;   // where the unsaved verses go
+    const char* folder;     // the edited file's folder there, one that takes no new file, or none
+    const char* recovery;   // where the unsaved verses go, in the working directory
     std::vector<TestVerse> recovered;
+};
+void PrintTo(const RecoveryCase& c, std::ostream* os) { *os << c.name; }
+
+// Root writes where permissions say no: where the tests run as root, nobody ends the session
+// while this lives, and the working directory is open to nobody.
+class NobodyWhereRoot {
+public:
+    explicit NobodyWhereRoot(const std::filesystem::path& workingDir) : m_root(geteuid() == 0)
+    {
+        if (!m_root)
+            return;
+        std::filesystem::permissions(workingDir, std::filesystem::perms::all);
+        m_became = setegid(kNobody) == 0 && seteuid(kNobody) == 0;
+        EXPECT_TRUE(m_became) << "cannot become nobody";
+    }
+    ~NobodyWhereRoot()
+    {
+        if (m_root && (seteuid(0) != 0 || setegid(0) != 0))
+            std::abort();  // the rest of the run would not be root again
+    }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool m_root;
+    bool m_became = false;
 };
 
 class SessionEndTest : public EditorTest, public ::testing::WithParamInterface<RecoveryCase> {};
@@ -969,8 +1001,15 @@ class SessionEndTest : public EditorTest, public ::testing::WithParamInterface<R
 TEST_P(SessionEndTest, AsksNothingAndKeepsUnsavedVersesInARecoveryFile)
 {
     const RecoveryCase c = GetParam();
-    const std::string path = WriteVerses("Mine.TUM", {{"A", "a"}, {"B", "b"}});
-    const std::string before = ReadFile("Mine.TUM");
+    const std::string file = c.folder ? std::string(c.folder) + "/Mine.TUM" : "Mine.TUM";
+    if (c.folder)
+        std::filesystem::create_directory(Path(c.folder));
+    const std::string path = WriteVerses(file, {{"A", "a"}, {"B", "b"}});
+    const std::string before = ReadFile(file);
+    if (c.folder)
+        std::filesystem::permissions(Path(c.folder), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                                         std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                                         std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
     RunMain([&](HWND main) {
         desktop.OnDialog(kEditor, [&](HWND h) {
             if (c.named) {
@@ -983,11 +1022,18 @@ TEST_P(SessionEndTest, AsksNothingAndKeepsUnsavedVersesInARecoveryFile)
                 driver::Type(h, IDC_REFERENCE, "Typed");  // typed, not added: kept as well
                 driver::Type(h, IDC_VERSE_TEXT, "t");
             }
+            std::optional<NobodyWhereRoot> nobody;
+            if (c.folder)
+                nobody.emplace(m_dir);
             AfxEndSession();
         });
         driver::MenuCommand(main, "&File", "Setup");
     });
-    EXPECT_EQ(ReadFile("Mine.TUM"), before) << "the user's own file is not written";
+    if (c.folder) {
+        std::filesystem::permissions(Path(c.folder), std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path(c.folder)), {}), 1) << "nothing new beside the file";
+    }
+    EXPECT_EQ(ReadFile(file), before) << "the user's own file is not written";
     const VerseFileContents recovered = ReadVerseFileBack(Path(c.recovery));
     ASSERT_TRUE(recovered.read) << c.recovery;
     EXPECT_EQ(recovered.verses, c.recovered);
@@ -995,9 +1041,11 @@ TEST_P(SessionEndTest, AsksNothingAndKeepsUnsavedVersesInARecoveryFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Editor, SessionEndTest,
-    ::testing::Values(RecoveryCase{"NamedAndChanged", true, "Mine-recovered.tum", {{"A", "a"}, {"B", "b edited"}}},
-                      RecoveryCase{"UnnamedWithAnAddedAndATypedVerse", false, "recovered.tum", {{"A", "a"}, {"Typed", "t"}}},
-                      RecoveryCase{"UnnamedWithATypedVerseOnly", false, "recovered.tum", {{"Typed", "t"}}}),
+    ::testing::Values(RecoveryCase{"NamedAndChanged", true, nullptr, "Mine-recovered.tum", {{"A", "a"}, {"B", "b edited"}}},
+                      RecoveryCase{"NamedInAFolderThatTakesNoNewFile", true, "locked", "Mine-recovered.tum",
+                                   {{"A", "a"}, {"B", "b edited"}}},
+                      RecoveryCase{"UnnamedWithAnAddedAndATypedVerse", false, nullptr, "recovered.tum", {{"A", "a"}, {"Typed", "t"}}},
+                      RecoveryCase{"UnnamedWithATypedVerseOnly", false, nullptr, "recovered.tum", {{"Typed", "t"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A recovery file never takes the place of a file that is there: an earlier logout's, or one of
