@@ -80,12 +80,7 @@ bool OpenSource()
 
 void Counters(benchmark::State& state)
 {
-    state.counters["verses"] = static_cast<double>(ToList(IDC_SOURCE_LIST, LB_GETCOUNT));
-    state.counters["rss_MiB"] = StatusMiB("VmRSS");
-    state.counters["peak_MiB"] = StatusMiB("VmHWM");
-    state.counters["heap_used_MiB"] = HeapUsedMiB();
-    state.counters["file_MiB"] = FileMiB(g_kjv);
-    state.counters["accessible"] = QAccessible::isActive() ? 1 : 0;
+    OpenCounters(state, static_cast<int>(ToList(IDC_SOURCE_LIST, LB_GETCOUNT)), g_kjv);
 }
 
 void BM_OpenSourceFirst(benchmark::State& state)

@@ -1,8 +1,9 @@
 // What the window benchmarks' main() share: Qt and the program's resources set up, Google
-// Benchmark's options read, the King James Bible made, and the benchmarks run inside the
-// window they drive.
+// Benchmark's options read, the King James Bible made, the benchmarks run inside the window they
+// drive, and the counters of their Opens.
 #pragma once
 
+#include <QAccessible>
 #include <QApplication>
 
 #include <cstdio>
@@ -58,4 +59,16 @@ inline void RunInWindow(CDialog& dlg, const char* caption, HWND& window, TestDes
         static_cast<CDialog*>(CWnd::FromHandle(h))->EndDialog(IDCANCEL);
     });
     dlg.DoModal();
+}
+
+// The counters of an Open: the verses it listed, resident and peak memory, what live allocations
+// hold, the file's size, and whether a screen reader's bridge was on.
+inline void OpenCounters(benchmark::State& state, int verses, const std::string& file)
+{
+    state.counters["verses"] = verses;
+    state.counters["rss_MiB"] = StatusMiB("VmRSS");
+    state.counters["peak_MiB"] = StatusMiB("VmHWM");
+    state.counters["heap_used_MiB"] = HeapUsedMiB();
+    state.counters["file_MiB"] = FileMiB(file);
+    state.counters["accessible"] = QAccessible::isActive() ? 1 : 0;
 }

@@ -61,15 +61,7 @@ bool OpenVerses(const std::string& path)
     return ProcessUntilPainted(ListViewport());
 }
 
-void Counters(benchmark::State& state)
-{
-    state.counters["verses"] = VerseCount();
-    state.counters["rss_MiB"] = StatusMiB("VmRSS");
-    state.counters["peak_MiB"] = StatusMiB("VmHWM");
-    state.counters["heap_used_MiB"] = HeapUsedMiB();
-    state.counters["file_MiB"] = FileMiB(g_kjv);
-    state.counters["accessible"] = QAccessible::isActive() ? 1 : 0;
-}
+void Counters(benchmark::State& state) { OpenCounters(state, VerseCount(), g_kjv); }
 
 void BM_EditorFirstOpen(benchmark::State& state)
 {
