@@ -84,12 +84,6 @@ CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
 CWnd* CWnd::GetWindow(UINT relation) const { return FromHandle(::GetWindow(m_hWnd, relation)); }
 BOOL CWnd::ShowWindow(int command) { return ::ShowWindow(m_hWnd, command); }
 
-BOOL CWnd::IsWindowVisible() const
-{
-    QWidget* w = WidgetOf(m_hWnd);
-    return w && w->isVisible();
-}
-
 BOOL CWnd::EnableWindow(BOOL enable)
 {
     QWidget* w = WidgetOf(m_hWnd);
@@ -114,13 +108,11 @@ BOOL CWnd::IsIconic() const
 
 CWnd* CWnd::SetFocus()
 {
-    CWnd* previous = GetFocus();
+    CWnd* previous = FromHandle(platform::NearestHandle(QApplication::focusWidget()));
     if (QWidget* w = WidgetOf(m_hWnd))
         w->setFocus(Qt::OtherFocusReason);
     return previous;
 }
-
-CWnd* CWnd::GetFocus() { return FromHandle(platform::NearestHandle(QApplication::focusWidget())); }
 
 CWnd* CWnd::GetDesktopWindow()
 {

@@ -87,23 +87,11 @@ struct HMENU__ {
 
 HMENU CreatePopupMenu() { return new HMENU__; }
 
-BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text)
-{
-    if (!menu)
-        return FALSE;
-    menu->items.push_back(MenuItem{flags, static_cast<UINT>(id), (flags & MF_SEPARATOR) ? CString() : CString(text)});
-    return TRUE;
-}
-
 BOOL DestroyMenu(HMENU menu)
 {
     delete menu;
     return menu != nullptr;
 }
-
-int GetMenuItemCount(HMENU menu) { return menu ? static_cast<int>(menu->items.size()) : -1; }
-
-const std::vector<MenuItem>* GetMenuItems(HMENU menu) { return menu ? &menu->items : nullptr; }
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*)
 {
@@ -136,7 +124,13 @@ HMENU CMenu::Detach()
     return menu;
 }
 
-BOOL CMenu::AppendMenu(UINT flags, UINT_PTR id, LPCSTR text) { return ::AppendMenuA(m_hMenu, flags, id, text); }
+BOOL CMenu::AppendMenu(UINT flags, UINT_PTR id, LPCSTR text)
+{
+    if (!m_hMenu)
+        return FALSE;
+    m_hMenu->items.push_back(MenuItem{flags, static_cast<UINT>(id), (flags & MF_SEPARATOR) ? CString() : CString(text)});
+    return TRUE;
+}
 
 BOOL CMenu::DestroyMenu()
 {
@@ -149,8 +143,6 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT* re
 {
     return ::TrackPopupMenu(m_hMenu, flags, x, y, 0, owner ? owner->m_hWnd : nullptr, rect);
 }
-
-int CMenu::GetMenuItemCount() const { return ::GetMenuItemCount(m_hMenu); }
 
 BOOL ClaimFolder(LPCSTR folder, HWND window, UINT message, WPARAM wParam)
 {
