@@ -156,10 +156,8 @@ protected:
         if (e->type() == QEvent::Move || e->type() == QEvent::Resize) {
             const QMargins frame = platform::FrameMargins(m_window);
             if (m_window->isVisible() && frame != QMargins() && m_window->frameGeometry() != m_window->geometry()) {
-                if (frame != m_guessed) {
-                    const QSize size = m_window->size().grownBy(frame);
-                    m_window->move(platform::KeptOnScreen(QRect(m_centre - QPoint(size.width() / 2, size.height() / 2), size)));
-                }
+                if (frame != m_guessed)
+                    platform::CentreFrame(m_window, m_centre, frame);
                 m_window->removeEventFilter(this);
                 deleteLater();
             }
@@ -189,9 +187,8 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
     // The frame counts: a window not shown yet has none, so it takes that of the windows shown
     // before it (the window manager frames them alike). A window's position is its frame's.
     const QMargins frame = platform::FrameMargins(w);
-    const QSize size = w->size().grownBy(frame);
     const QPoint centre = area.center();
-    w->move(platform::KeptOnScreen(QRect(centre - QPoint(size.width() / 2, size.height() / 2), size)));
+    platform::CentreFrame(w, centre, frame);
     // Where that frame was a guess, the window is centred again once it has its own.
     if (!w->isVisible())
         new FramedCentre(w, centre, frame);

@@ -138,8 +138,7 @@ protected:
         // Placed again for its new size: over its owner, as the toolkit places it.
         const QPoint centre = parentWidget() && parentWidget()->isVisible() ? parentWidget()->frameGeometry().center()
                                                                             : work.center();
-        const QSize outer = size().grownBy(frame);
-        move(platform::KeptOnScreen(QRect(centre - QPoint(outer.width() / 2, outer.height() / 2), outer)));
+        platform::CentreFrame(this, centre, frame);
     }
 
 private:
