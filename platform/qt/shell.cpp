@@ -7,7 +7,6 @@
 #include <map>
 #include <string>
 
-#include "platform/base/codepage.h"
 #include "platform/filedialog.h"
 #include "platform/qt/handles.h"
 #include "platform/services.h"
@@ -52,7 +51,7 @@ CString ShellDocumentPath(LPCSTR file)
 {
     if (!file)
         return CString();
-    const QString path = platform::ToQt(NativePath(file));
+    const QString path = platform::PathToQt(file);
     QFileInfo info(path);
     // A relative document missing from the working directory may be one installed with the
     // program: a file in <prefix>/share/tumo/ beside <prefix>/bin/, wherever the prefix is.
