@@ -1,4 +1,5 @@
-// CWnd: a window's object, its handle, placement and message dispatch.
+// CWnd: a window's object and its handle, its placement and timers, and the dispatch of its
+// messages to its map.
 #include <QApplication>
 #include <QScreen>
 

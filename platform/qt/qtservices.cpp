@@ -1,3 +1,5 @@
+// The desktop services on Qt: timers and the clock, message boxes, the file dialog, popup menus,
+// tray icons, documents, what the desktop says of its user, and the folder claim.
 #include "platform/qt/qtservices.h"
 
 #include <QCursor>
