@@ -44,9 +44,7 @@ BOOL ClaimFolder(LPCSTR folder, HWND window, UINT message, WPARAM wParam);
 
 // Popup menus.
 HMENU CreatePopupMenu();
-BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
 BOOL DestroyMenu(HMENU menu);
-int GetMenuItemCount(HMENU menu);
 // Shows the menu at (x, y) for `owner`. Without TPM_RETURNCMD the chosen item is posted to the
 // owner as WM_COMMAND and the result is TRUE when one was chosen; with it, the command is
 // returned.
@@ -67,7 +65,6 @@ public:
     BOOL AppendMenu(UINT flags, UINT_PTR id = 0, LPCSTR text = nullptr);
     BOOL DestroyMenu();
     BOOL TrackPopupMenu(UINT flags, int x, int y, class CWnd* owner, const RECT* rect = nullptr);
-    int GetMenuItemCount() const;
 };
 
 // What a popup menu holds, for whoever shows it.
@@ -76,4 +73,3 @@ struct MenuItem {
     UINT id;
     CString text;
 };
-const std::vector<MenuItem>* GetMenuItems(HMENU menu);

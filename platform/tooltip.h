@@ -13,7 +13,6 @@ public:
     // A tool is a whole window of the owner, with fixed text.
     BOOL AddTool(CWnd* tool, LPCSTR text);
     void Activate(BOOL activate);
-    void RelayEvent(MSG* msg);
 };
 
 // Creates a plain window inside `parent` (a control or a dialog), for windows nested in a

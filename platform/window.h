@@ -63,7 +63,6 @@ public:
 
     HWND m_hWnd = nullptr;
 
-    HWND GetSafeHwnd() const { return m_hWnd; }
     operator HWND() const { return m_hWnd; }
 
     // A wrapper for any handle: the attached object when there is one, otherwise a wrapper
@@ -85,12 +84,10 @@ public:
     CWnd* GetParent() const;
     CWnd* GetWindow(UINT relation) const;
     BOOL ShowWindow(int command);
-    BOOL IsWindowVisible() const;
     BOOL EnableWindow(BOOL enable = TRUE);
     BOOL IsWindowEnabled() const;
     BOOL IsIconic() const;
     CWnd* SetFocus();
-    static CWnd* GetFocus();
     // The desktop: centring on it centres on the screen.
     static CWnd* GetDesktopWindow();
     void GetClientRect(RECT* rect) const;
@@ -171,8 +168,6 @@ public:
     virtual void OnOK();
     virtual void OnCancel();
 
-    UINT GetTemplateId() const { return m_nIDTemplate; }
-
     DECLARE_MESSAGE_MAP()
 
 public:
@@ -187,7 +182,6 @@ class CButton : public CWnd {
 public:
     int GetCheck() const;
     void SetCheck(int check);
-    UINT GetState() const;
 };
 
 class CEdit : public CWnd {
@@ -196,7 +190,6 @@ public:
     void SetModify(BOOL modified = TRUE);
     void LimitText(int max = 0);
     void SetSel(int start, int end, BOOL noScroll = FALSE);
-    BOOL SetReadOnly(BOOL readOnly = TRUE);
 };
 
 class CStatic : public CWnd {};

@@ -50,7 +50,7 @@ char32_t FoldCase(char32_t cp)
     return Wide(kFoldWide, cp);
 }
 
-char32_t LowerCase(char32_t cp)
+static char32_t LowerCase(char32_t cp)
 {
     if (cp < 0x10000)
         return static_cast<char16_t>(cp + kLowerBlocks[kLowerStage1[cp >> 8]][cp & 0xFF]);

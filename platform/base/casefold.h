@@ -9,7 +9,6 @@
 #include <vector>
 
 char32_t FoldCase(char32_t cp);
-char32_t LowerCase(char32_t cp);
 
 // Lower-cases every character of a UTF-8 text; a malformed byte is kept as it is.
 std::string LowerUtf8(std::string_view text);

@@ -98,15 +98,6 @@ CString CString::Mid(int first) const
     return CString(m_str.substr(static_cast<size_t>(first)));
 }
 
-CString CString::Mid(int first, int count) const
-{
-    if (first < 0)
-        first = 0;
-    if (count <= 0 || first >= GetLength())
-        return CString();
-    return CString(m_str.substr(static_cast<size_t>(first), static_cast<size_t>(count)));
-}
-
 BOOL CString::LoadString(UINT id)
 {
     const char* text = AfxFindString(id);

@@ -44,7 +44,6 @@ public:
 
     CString Left(int count) const;
     CString Mid(int first) const;
-    CString Mid(int first, int count) const;
 
     // Loads a string of the resource module's string table; FALSE (and empty) if it has none.
     BOOL LoadString(UINT id);

@@ -1,4 +1,5 @@
-// CWnd: a window's object, its handle, placement and message dispatch.
+// CWnd: a window's object and its handle, its placement and timers, and the dispatch of its
+// messages to its map.
 #include <QApplication>
 #include <QScreen>
 
@@ -84,12 +85,6 @@ CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
 CWnd* CWnd::GetWindow(UINT relation) const { return FromHandle(::GetWindow(m_hWnd, relation)); }
 BOOL CWnd::ShowWindow(int command) { return ::ShowWindow(m_hWnd, command); }
 
-BOOL CWnd::IsWindowVisible() const
-{
-    QWidget* w = WidgetOf(m_hWnd);
-    return w && w->isVisible();
-}
-
 BOOL CWnd::EnableWindow(BOOL enable)
 {
     QWidget* w = WidgetOf(m_hWnd);
@@ -114,13 +109,11 @@ BOOL CWnd::IsIconic() const
 
 CWnd* CWnd::SetFocus()
 {
-    CWnd* previous = GetFocus();
+    CWnd* previous = FromHandle(platform::NearestHandle(QApplication::focusWidget()));
     if (QWidget* w = WidgetOf(m_hWnd))
         w->setFocus(Qt::OtherFocusReason);
     return previous;
 }
-
-CWnd* CWnd::GetFocus() { return FromHandle(platform::NearestHandle(QApplication::focusWidget())); }
 
 CWnd* CWnd::GetDesktopWindow()
 {
@@ -164,10 +157,8 @@ protected:
         if (e->type() == QEvent::Move || e->type() == QEvent::Resize) {
             const QMargins frame = platform::FrameMargins(m_window);
             if (m_window->isVisible() && frame != QMargins() && m_window->frameGeometry() != m_window->geometry()) {
-                if (frame != m_guessed) {
-                    const QSize size = m_window->size().grownBy(frame);
-                    m_window->move(platform::KeptOnScreen(QRect(m_centre - QPoint(size.width() / 2, size.height() / 2), size)));
-                }
+                if (frame != m_guessed)
+                    platform::CentreFrame(m_window, m_centre, frame);
                 m_window->removeEventFilter(this);
                 deleteLater();
             }
@@ -197,9 +188,8 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
     // The frame counts: a window not shown yet has none, so it takes that of the windows shown
     // before it (the window manager frames them alike). A window's position is its frame's.
     const QMargins frame = platform::FrameMargins(w);
-    const QSize size = w->size().grownBy(frame);
     const QPoint centre = area.center();
-    w->move(platform::KeptOnScreen(QRect(centre - QPoint(size.width() / 2, size.height() / 2), size)));
+    platform::CentreFrame(w, centre, frame);
     // Where that frame was a guess, the window is centred again once it has its own.
     if (!w->isVisible())
         new FramedCentre(w, centre, frame);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/base/codepage.h"
 #include "platform/services.h"
 
 namespace platform {
@@ -78,6 +79,7 @@ QWidget* WidgetOf(HWND hWnd) { return IsLive(hWnd) ? hWnd->widget.data() : nullp
 QString ToQt(const char* text) { return QString::fromUtf8(text ? text : ""); }
 QString ToQt(const CString& text) { return QString::fromUtf8(text.c_str(), text.GetLength()); }
 CString FromQt(const QString& text) { return CString(text.toStdString()); }
+QString PathToQt(const CString& path) { return ToQt(CString(NativePath(path.str()))); }
 
 bool IsTextMessage(UINT message)
 {

@@ -45,10 +45,13 @@ HWND HandleOf(const QObject* widget);
 HWND NearestHandle(QObject* widget);
 QWidget* WidgetOf(HWND hWnd);
 
-// Text across the toolkit boundary.
+// The program's text is UTF-8 and the toolkit's UTF-16: text is converted here, where it
+// crosses to the toolkit, and nowhere else.
 QString ToQt(const char* text);
 QString ToQt(const CString& text);
 CString FromQt(const QString& text);
+// A path as the program holds it ("\" allowed), as the toolkit's file functions take it.
+QString PathToQt(const CString& path);
 
 // WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH on a window's text, which the caller takes from
 // its widget and, after WM_SETTEXT, gives back to it.

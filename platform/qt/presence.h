@@ -31,7 +31,7 @@ private:
     QDBusConnection m_bus;
 };
 
-// The screen is locked or its saver runs.
+// The screen is locked or its saver runs: the freedesktop screen saver (KDE, XFCE) or GNOME's.
 class ScreenLock {
 public:
     explicit ScreenLock(QDBusConnection bus) : m_bus(bus) {}

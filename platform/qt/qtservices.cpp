@@ -1,3 +1,5 @@
+// The desktop services on Qt: timers and the clock, message boxes, the file dialog, popup menus,
+// tray icons, documents, what the desktop says of its user, and the folder claim.
 #include "platform/qt/qtservices.h"
 
 #include <QCursor>
@@ -19,7 +21,6 @@
 #include <climits>
 #include <ctime>
 
-#include "platform/base/codepage.h"
 #include "platform/qt/folderclaim.h"
 #include "platform/qt/handles.h"
 #include "platform/qt/modal.h"
@@ -96,7 +97,7 @@ private:
     // A box over the dialog that goes when the dialog's loop is ended from outside.
     int Ask(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)
     {
-        QMessageBox box(icon, QString::fromUtf8(AfxGetAppName()), text, buttons, this);
+        QMessageBox box(icon, ToQt(AfxGetAppName()), text, buttons, this);
         box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::WindowModal);  // exec() would block every window
         platform::ModalLoop modal([&box] { box.done(QMessageBox::Cancel); });
@@ -138,8 +139,7 @@ protected:
         // Placed again for its new size: over its owner, as the toolkit places it.
         const QPoint centre = parentWidget() && parentWidget()->isVisible() ? parentWidget()->frameGeometry().center()
                                                                             : work.center();
-        const QSize outer = size().grownBy(frame);
-        move(platform::KeptOnScreen(QRect(centre - QPoint(outer.width() / 2, outer.height() / 2), outer)));
+        platform::CentreFrame(this, centre, frame);
     }
 
 private:
@@ -258,7 +258,7 @@ std::optional<CString> QtDesktopServices::FileDialog(HWND owner, const FileDialo
         dialog.setDefaultSuffix(ToQt(request.defaultExt));
     if (!request.fileName.IsEmpty()) {
         // An initial name may be a folder to open the dialog in, with no name chosen yet.
-        const QString initial = ToQt(NativePath(request.fileName.str()));
+        const QString initial = platform::PathToQt(request.fileName);
         if (QFileInfo(initial).isDir())
             dialog.setDirectory(initial);
         else
@@ -358,13 +358,13 @@ bool QtDesktopServices::HasTray() { return TrayIcon::HostPresent(); }
 
 bool QtDesktopServices::OpenDocument(const CString& path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(NativePath(path.str()))));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(platform::PathToQt(path)));
 }
 
 bool QtDesktopServices::ClaimFolder(const CString& folder, HWND window, UINT message, WPARAM wParam)
 {
     m_folderClaim = std::make_unique<FolderClaim>();
-    return m_folderClaim->Claim(QString::fromStdString(NativePath(folder.str())), window, message, wParam);
+    return m_folderClaim->Claim(platform::PathToQt(folder), window, message, wParam);
 }
 
 void QtDesktopServices::WindowDestroyed(HWND hWnd)

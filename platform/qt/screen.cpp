@@ -22,6 +22,12 @@ QPoint platform::KeptOnScreen(const QRect& frame)
     return {x, y};
 }
 
+void platform::CentreFrame(QWidget* window, QPoint centre, QMargins frame)
+{
+    const QSize size = window->size().grownBy(frame);
+    window->move(KeptOnScreen(QRect(centre - QPoint(size.width() / 2, size.height() / 2), size)));
+}
+
 QMargins platform::FrameMargins(QWidget* window)
 {
     static QMargins s_seen;

@@ -17,4 +17,8 @@ QMargins FrameMargins(QWidget* window);
 // is on: moved just enough to fit, or, larger than the area, with its top left corner there.
 QPoint KeptOnScreen(const QRect& frame);
 
+// Moves `window`, whose frame has `frame` margins, so that the frame is centred on `centre`, kept
+// on the screen as above.
+void CentreFrame(QWidget* window, QPoint centre, QMargins frame);
+
 } // namespace platform

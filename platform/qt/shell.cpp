@@ -7,7 +7,6 @@
 #include <map>
 #include <string>
 
-#include "platform/base/codepage.h"
 #include "platform/filedialog.h"
 #include "platform/qt/handles.h"
 #include "platform/services.h"
@@ -52,7 +51,7 @@ CString ShellDocumentPath(LPCSTR file)
 {
     if (!file)
         return CString();
-    const QString path = platform::ToQt(NativePath(file));
+    const QString path = platform::PathToQt(file);
     QFileInfo info(path);
     // A relative document missing from the working directory may be one installed with the
     // program: a file in <prefix>/share/tumo/ beside <prefix>/bin/, wherever the prefix is.
@@ -87,23 +86,11 @@ struct HMENU__ {
 
 HMENU CreatePopupMenu() { return new HMENU__; }
 
-BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text)
-{
-    if (!menu)
-        return FALSE;
-    menu->items.push_back(MenuItem{flags, static_cast<UINT>(id), (flags & MF_SEPARATOR) ? CString() : CString(text)});
-    return TRUE;
-}
-
 BOOL DestroyMenu(HMENU menu)
 {
     delete menu;
     return menu != nullptr;
 }
-
-int GetMenuItemCount(HMENU menu) { return menu ? static_cast<int>(menu->items.size()) : -1; }
-
-const std::vector<MenuItem>* GetMenuItems(HMENU menu) { return menu ? &menu->items : nullptr; }
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*)
 {
@@ -136,7 +123,13 @@ HMENU CMenu::Detach()
     return menu;
 }
 
-BOOL CMenu::AppendMenu(UINT flags, UINT_PTR id, LPCSTR text) { return ::AppendMenuA(m_hMenu, flags, id, text); }
+BOOL CMenu::AppendMenu(UINT flags, UINT_PTR id, LPCSTR text)
+{
+    if (!m_hMenu)
+        return FALSE;
+    m_hMenu->items.push_back(MenuItem{flags, static_cast<UINT>(id), (flags & MF_SEPARATOR) ? CString() : CString(text)});
+    return TRUE;
+}
 
 BOOL CMenu::DestroyMenu()
 {
@@ -149,8 +142,6 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT* re
 {
     return ::TrackPopupMenu(m_hMenu, flags, x, y, 0, owner ? owner->m_hWnd : nullptr, rect);
 }
-
-int CMenu::GetMenuItemCount() const { return ::GetMenuItemCount(m_hMenu); }
 
 BOOL ClaimFolder(LPCSTR folder, HWND window, UINT message, WPARAM wParam)
 {

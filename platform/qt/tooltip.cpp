@@ -41,9 +41,9 @@ struct ToolTipHandle : HWND__ {
             const auto c = static_cast<COLORREF>(wParam);
             Tip()->setStyleSheet(QStringLiteral("QLabel { background-color: rgb(%1,%2,%3); color: black; "
                                                 "border: 1px solid black; padding: 2px; }")
-                                     .arg(GetRValue(c))
-                                     .arg(GetGValue(c))
-                                     .arg(GetBValue(c)));
+                                     .arg(c & 0xFF)
+                                     .arg((c >> 8) & 0xFF)
+                                     .arg((c >> 16) & 0xFF));
             return 0;
         }
         case TTM_SETMAXTIPWIDTH: {
@@ -189,7 +189,6 @@ BOOL CToolTipCtrl::AddTool(CWnd* tool, LPCSTR text)
 
 void CToolTipCtrl::Activate(BOOL activate) { SendMessage(TTM_ACTIVATE, static_cast<WPARAM>(activate)); }
 
-void CToolTipCtrl::RelayEvent(MSG* msg) { SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg)); }
 
 HWND CreateChildWindow(HWND parent, int id, RECT rect)
 {

@@ -505,11 +505,11 @@ TEST_F(ReadOnlyEditTest, RefusesTyping)
         EXPECT_EQ(TextOf(dlg.m_readOnly), "fixed");
         EXPECT_FALSE(dlg.m_readOnly.GetModify());
 
-        dlg.m_edit.SetReadOnly(TRUE);
+        dlg.m_edit.SendMessage(EM_SETREADONLY, TRUE);
         driver::Type(h, IDC_EDIT, "typed");
         EXPECT_EQ(TextOf(dlg.m_edit), "");
         EXPECT_FALSE(dlg.m_edit.GetModify());
-        dlg.m_edit.SetReadOnly(FALSE);
+        dlg.m_edit.SendMessage(EM_SETREADONLY, FALSE);
         driver::Type(h, IDC_EDIT, "typed");
         EXPECT_EQ(TextOf(dlg.m_edit), "typed");
     });

@@ -88,8 +88,7 @@ TEST_P(PopupMenuTest, Track)
         menu.AppendMenu(MF_STRING, ID_FIRST, "First");
         menu.AppendMenu(MF_SEPARATOR);
         menu.AppendMenu(MF_STRING | MF_GRAYED, ID_SECOND, "Second");
-        EXPECT_TRUE(AppendMenuA(menu.m_hMenu, MF_STRING | MF_CHECKED, ID_THIRD, "Third"));
-        EXPECT_EQ(menu.GetMenuItemCount(), 4);
+        EXPECT_TRUE(menu.AppendMenu(MF_STRING | MF_CHECKED, ID_THIRD, "Third"));
 
         desktop.ExpectMenu(c.choose);
         dlg.commands.clear();
