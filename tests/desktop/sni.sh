@@ -54,12 +54,16 @@ menu_is() {
 # choose STEPS WHAT STATE ENTRIES: opens the menu, checks its entries and takes the item STEPS
 # down, or -STEPS up from the bottom (see menu_keys).
 choose() {
-    # lxqt-panel now and then lets a right-click go by while it takes in a menu that has just
-    # changed; a user clicks again, and so does the check, three times at most.
+    # lxqt-panel now and then lets a right-click go by, or closes the menu it has just opened,
+    # while it takes in a menu that has just changed; a user clicks again, and so does the
+    # check, three times at most. A menu counts as open once it stays open for a moment.
     local try
     for try in 1 2 3; do
         xdotool mousemove "$icon_x" "$icon_y" click 3
-        poll 5 panel_menu_open && break
+        if poll 5 panel_menu_open; then
+            sleep 0.5
+            panel_menu_open && break
+        fi
         note "the tray menu did not open (for $2) on right-click $try"
     done
     panel_menu_open || fail "the tray menu did not open (for $2) after three right-clicks"
