@@ -459,25 +459,31 @@ bool FitsWindows1252(const std::string& text, std::string& scratch)
     return IsAscii(text) || Utf8ToCp1252(text, scratch);
 }
 
-// The bytes of each reference and text in the file's encoding, before "\r\n" becomes "\n".
-// Only what Windows-1252 spells differently is copied.
+// The encoding a save writes and the bytes of each reference and text in it, before "\r\n"
+// becomes "\n": one pass that converts what Windows-1252 spells differently, and gives up for
+// UTF-8 at the first text it cannot hold.
 class CFileForms {
 public:
-    CFileForms(const VerseArray& verses, VerseEncoding encoding) : m_verses(verses)
+    CFileForms(const VerseArray& verses, VerseEncoding readIn) : m_verses(verses), m_encoding(readIn)
     {
-        if (encoding != VerseEncoding::Windows1252)
+        if (readIn != VerseEncoding::Windows1252)
             return;
         for (int i = 0; i < verses.GetSize(); ++i) {
             const CString* strs[2] = {&verses[i].reference, &verses[i].text};
             for (int k = 0; k < 2; ++k) {
                 if (IsAscii(strs[k]->str()))
                     continue;
-                m_converted.resize(2 * static_cast<size_t>(verses.GetSize()));
-                // EncodingToSave has found that it fits.
-                static_cast<void>(Utf8ToCp1252(strs[k]->str(), m_converted[2 * static_cast<size_t>(i) + k]));
+                if (m_converted.empty())
+                    m_converted.resize(2 * static_cast<size_t>(verses.GetSize()));
+                if (!Utf8ToCp1252(strs[k]->str(), m_converted[2 * static_cast<size_t>(i) + k])) {
+                    m_encoding = VerseEncoding::Utf8;
+                    m_converted.clear();
+                    return;
+                }
             }
         }
     }
+    VerseEncoding Encoding() const { return m_encoding; }
     const std::string& Reference(int i) const { return Of(i, 0, m_verses[i].reference); }
     const std::string& Text(int i) const { return Of(i, 1, m_verses[i].text); }
 
@@ -491,6 +497,7 @@ private:
     }
 
     const VerseArray& m_verses;
+    VerseEncoding m_encoding;
     std::vector<std::string> m_converted;  // two per verse, once one needs converting
 };
 
@@ -515,7 +522,8 @@ VerseEncoding EncodingToSave(const VerseArray& verses, VerseEncoding readIn)
 
 BOOL WriteVerseFile(FILE* pFile, VerseArray& verses, const DisplayOptions& options, VerseEncoding readIn)
 {
-    const VerseEncoding encoding = EncodingToSave(verses, readIn);
+    const CFileForms forms(verses, readIn);
+    const VerseEncoding encoding = forms.Encoding();
     const int nCount = verses.GetSize();
     std::uint64_t nMost = HEADER_SIZE + TRAILER_SIZE + sizeof UTF8_MARKER;
     for (int i = 0; i < nCount && nMost < BLOCK_SIZE; ++i)
@@ -527,7 +535,6 @@ BOOL WriteVerseFile(FILE* pFile, VerseArray& verses, const DisplayOptions& optio
     writer.Put(bytes, 8);
 
     // Index pass. Every field is 32 bits wide; a list that does not fit cannot be written.
-    const CFileForms forms(verses, encoding);
     bool bFits = true;
     std::uint64_t nOffset = 0;
     for (int i = 0; i < nCount && bFits; ++i) {
