@@ -1,10 +1,12 @@
 #include "display/StartAtLogin.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
+
+#include "platform/base/replacefile.h"
 
 #ifndef TUMO_LAUNCHER
 #error "TUMO_LAUNCHER names the installed launcher"
@@ -66,29 +68,15 @@ bool SetStartAtLogin(bool on)
     fs::create_directories(path.parent_path(), error);
     if (error)
         return false;
-    // Written beside it and moved over it, so that the desktop never reads half an entry.
-    const fs::path temporary = path.string() + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << "[Desktop Entry]\n"
-               "Type=Application\n"
-               "Name=Tumo\n"
-               "Comment=Show a verse from a verse file every few minutes\n"
-               "Icon=tumo\n"
-               "Exec=" << ExecArgument(TUMO_LAUNCHER) << " --tray\n"
-               "Terminal=false\n"
-               "X-GNOME-Autostart-enabled=true\n";
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temporary, error);
-            return false;
-        }
-    }
-    fs::rename(temporary, path, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    return true;
+    // Replaced whole, so that the desktop never reads half an entry.
+    const std::string entry = "[Desktop Entry]\n"
+                              "Type=Application\n"
+                              "Name=Tumo\n"
+                              "Comment=Show a verse from a verse file every few minutes\n"
+                              "Icon=tumo\n"
+                              "Exec=" + ExecArgument(TUMO_LAUNCHER) + " --tray\n"
+                              "Terminal=false\n"
+                              "X-GNOME-Autostart-enabled=true\n";
+    const auto write = [&](std::FILE* out) { return std::fwrite(entry.data(), 1, entry.size(), out) == entry.size(); };
+    return ReplaceFileContents(path.string(), write) == FileReplace::Replaced;
 }
