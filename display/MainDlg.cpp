@@ -272,10 +272,8 @@ void CMainDlg::OnStartStop()
     }
 
     // Start ends a pause.
-    if (m_tPausedUntil) {
-        KillTimer(PAUSE_TIMER_ID);
+    if (m_tPausedUntil)
         EndPause();
-    }
     if (m_strFileName.IsEmpty()) {
         MessageBox("You must select a verse file.");
         return;
@@ -309,7 +307,6 @@ void CMainDlg::OnTimer(UINT_PTR nIDEvent)
             return;
         }
         // Over: the display runs again, its next verse an interval from now.
-        KillTimer(PAUSE_TIMER_ID);
         EndPause();
         OnStartStop();
         return;
@@ -394,6 +391,7 @@ void CMainDlg::ArmPauseTimer()
 
 void CMainDlg::EndPause()
 {
+    KillTimer(PAUSE_TIMER_ID);
     m_tPausedUntil = 0;
     WritePrivateProfileStringA(kSettingsSection, kPausedUntilKey, nullptr, m_szIniPath);
     UpdateTrayTip();
