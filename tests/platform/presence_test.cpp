@@ -117,6 +117,11 @@ protected:
 
     void TearDown() override
     {
+        // Unregistered here, before they go: the bus's own thread would otherwise still look at
+        // them while it closes the connection.
+        QDBusConnection fakes(m_fakesName);
+        for (const QString& path : m_paths)
+            fakes.unregisterObject(path);
         QDBusConnection::disconnectFromBus(m_fakesName);
         QDBusConnection::disconnectFromBus(m_readerName);
         m_thread.quit();
@@ -132,6 +137,7 @@ protected:
             m_objects.push_back(std::make_unique<FakeObject>(source.answers));
             m_objects.back()->moveToThread(&m_thread);
             ASSERT_TRUE(fakes.registerVirtualObject(source.path, m_objects.back().get()));
+            m_paths.push_back(source.path);
             ASSERT_TRUE(fakes.registerService(source.service));
         }
     }
@@ -143,6 +149,7 @@ protected:
     QString m_fakesName, m_readerName;
     QThread m_thread;
     std::vector<std::unique_ptr<FakeObject>> m_objects;
+    std::vector<QString> m_paths;
 };
 
 TEST_P(PresenceTest, EachReaderSaysWhatItsSourcesSay)
