@@ -100,10 +100,10 @@ void WindowTest::ExpectFurniture(HWND h, const std::vector<Furniture>& controls)
     }
 }
 
-std::string WindowTest::Setting(const char* key) const
+std::string WindowTest::Setting(const char* key, const char* section) const
 {
     char buffer[1024];
-    GetPrivateProfileStringA("Tumo", key, "<missing>", buffer, sizeof buffer, Path("tumo.ini").c_str());
+    GetPrivateProfileStringA(section, key, "<missing>", buffer, sizeof buffer, Path("tumo.ini").c_str());
     return buffer;
 }
 
@@ -182,6 +182,15 @@ void WindowTest::Quit(HWND main, bool running)
     if (running)
         desktop.ExpectBox("This will stop and close Tumo, continue?", IDYES, CString("Question"));
     driver::Click(main, IDCANCEL);
+}
+
+std::optional<UINT> WindowTest::Timer(HWND main, UINT_PTR id) const { return desktop.TimerInterval(main, id); }
+
+void WindowTest::Tray(const char* item)
+{
+    desktop.ExpectMenu(item);
+    desktop.TrayRightClick();
+    driver::Process();
 }
 
 void WindowTest::NextPopup(std::function<void(HWND)> then)

@@ -12,6 +12,7 @@
 
 #include "core/versefile.h"
 #include "display/VerseApp.h"
+#include "res/resource.h"
 #include "tests/support/testdesktop.h"
 
 struct TestVerse {
@@ -57,7 +58,7 @@ protected:
     // Each control takes its picture's size and shows its tip, or none, when the pointer rests on it.
     void ExpectFurniture(HWND h, const std::vector<Furniture>& controls);
     // Reads a key of the settings file as the program does.
-    std::string Setting(const char* key) const;
+    std::string Setting(const char* key, const char* section = "Tumo") const;
     void WriteSettings(const std::string& fileName, const std::string& lastVerse);
 
     // Writes VerseFileBytes(...); returns the path.
@@ -74,6 +75,11 @@ protected:
     std::string RunningTip(HWND main) const;
     // Quits the main window, answering Yes when the display runs and so asks first.
     void Quit(HWND main, bool running);
+    // The interval of one of the main window's timers, if it is set.
+    std::optional<UINT> Timer(HWND main, UINT_PTR id = DISPLAY_TIMER_ID) const;
+    // Chooses `item` from the tray menu, as the user's right-click does ("" dismisses it); the
+    // command arrives afterwards.
+    void Tray(const char* item);
 
     // What a pop-up showed when it opened.
     struct Shown {

@@ -9,7 +9,6 @@
 #include <set>
 
 #include "display/MainDlg.h"
-#include "platform/base/profile.h"
 #include "res/resource.h"
 #include "tests/support/driver.h"
 #include "tests/windows/fixture.h"
@@ -30,18 +29,6 @@ protected:
         WriteFile("tumo.ini", "[Tumo]\nFileName=" + path + "\nLastVerse=0\n[Settings]\n" + extra);
     }
 
-    std::optional<UINT> Timer(HWND main, UINT_PTR id = DISPLAY_TIMER_ID) const
-    {
-        return desktop.TimerInterval(main, id);
-    }
-
-    void Tray(const char* item)
-    {
-        desktop.ExpectMenu(item);
-        desktop.TrayRightClick();
-        driver::Process();
-    }
-
     // What the desktop says of the user; `back` makes them free and here again.
     void SetUser(UserBusy busy, bool locked, unsigned long long idleMs)
     {
@@ -50,13 +37,6 @@ protected:
         desktop.idleMs = idleMs;
     }
     void Back() { SetUser(UserBusy::No, false, 0); }
-
-    std::string SettingsValue(const char* key) const
-    {
-        char buffer[64];
-        GetPrivateProfileStringA("Settings", key, "<missing>", buffer, sizeof buffer, Path("tumo.ini").c_str());
-        return buffer;
-    }
 };
 
 // ---- what holds a verse, and its end ----
@@ -254,7 +234,7 @@ TEST_P(HoldEntryTest, TheEntryTurnsItsHoldOffAndOnAndTheSettingsKeepIt)
     RunMain([&](HWND h) {
         Tray(c.item);
         EXPECT_TRUE(checked(0)) << "on by default";
-        EXPECT_EQ(SettingsValue(c.key), "0");
+        EXPECT_EQ(Setting(c.key, "Settings"), "0");
         Tray("");
         EXPECT_FALSE(checked(1));
         Quit(h, true);
@@ -263,7 +243,7 @@ TEST_P(HoldEntryTest, TheEntryTurnsItsHoldOffAndOnAndTheSettingsKeepIt)
     RunMain([&](HWND h) {
         Tray(c.item);
         EXPECT_FALSE(checked(2));
-        EXPECT_EQ(SettingsValue(c.key), "1");
+        EXPECT_EQ(Setting(c.key, "Settings"), "1");
         Tray("");
         EXPECT_TRUE(checked(3));
         Quit(h, true);

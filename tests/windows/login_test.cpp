@@ -22,13 +22,6 @@ class LoginTest : public WindowTest {
 protected:
     std::string Entry() const { return (m_dir / "config/autostart/org.tumo.Tumo.desktop").string(); }
 
-    void Tray(const char* item)
-    {
-        desktop.ExpectMenu(item);
-        desktop.TrayRightClick();
-        driver::Process();
-    }
-
     // Whether the last menu shown had Start at Login checked.
     bool Checked() const
     {
@@ -150,7 +143,7 @@ TEST_P(StartInTrayTest, BeginsAsHideLeavesTheWindow)
             EXPECT_TRUE(w->isMinimized());
         }
         EXPECT_EQ(driver::Text(h, IDC_START_STOP), "Stop");
-        EXPECT_EQ(desktop.TimerInterval(h, DISPLAY_TIMER_ID), kMinute);
+        EXPECT_EQ(Timer(h), kMinute);
         ASSERT_TRUE(desktop.TrayIcon());
         desktop.ExpectMenu("Show Tumo");
         desktop.TrayRightClick();

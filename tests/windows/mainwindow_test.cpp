@@ -17,8 +17,6 @@ const std::vector<TestVerse> kVerses = {{"Ref 0", "zero"}, {"Ref 1", "one"}, {"R
 
 class MainWindowTest : public WindowTest {
 protected:
-    std::optional<UINT> Timer(HWND main) const { return desktop.TimerInterval(main, DISPLAY_TIMER_ID); }
-
     // A verse file ticking every minute, named by the settings file with `lastVerse`, so that the
     // window starts running.
     std::string StartingWith(const std::string& lastVerse)
@@ -26,14 +24,6 @@ protected:
         const std::string path = WriteVerses("a.tum", kVerses, false, "1");
         WriteSettings(path, lastVerse);
         return path;
-    }
-
-    // Chooses from the tray menu, as the user's right-click does; the command arrives afterwards.
-    void Tray(const char* item)
-    {
-        desktop.ExpectMenu(item);
-        desktop.TrayRightClick();
-        driver::Process();
     }
 };
 

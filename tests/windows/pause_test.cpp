@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "display/MainDlg.h"
-#include "platform/base/profile.h"
 #include "res/resource.h"
 #include "tests/support/driver.h"
 #include "tests/windows/fixture.h"
@@ -27,22 +26,7 @@ protected:
         WriteFile("tumo.ini", ini);
     }
 
-    std::optional<UINT> Timer(HWND main) const { return desktop.TimerInterval(main, DISPLAY_TIMER_ID); }
-
-    void Tray(const char* item)
-    {
-        desktop.ExpectMenu(item);
-        desktop.TrayRightClick();
-        driver::Process();
-    }
-
-    std::string PausedUntil() const
-    {
-        char buffer[64];
-        GetPrivateProfileStringA("Settings", "PausedUntil", "<missing>", buffer, sizeof buffer,
-                                 Path("tumo.ini").c_str());
-        return buffer;
-    }
+    std::string PausedUntil() const { return Setting("PausedUntil", "Settings"); }
 
     // Paused until `clock`: stopped, said in the tip, the menu offering to start again.
     void ExpectPaused(HWND h, const char* clock)
@@ -134,7 +118,7 @@ TEST_F(PauseTest, StartEndsThePauseEarly)
         Tray("Start Tumo");
         ExpectRunningAgain(h);
         NextPopup();
-        EXPECT_FALSE(desktop.TimerInterval(h, PAUSE_TIMER_ID));
+        EXPECT_FALSE(Timer(h, PAUSE_TIMER_ID));
         desktop.Advance(kMinute);
         EXPECT_EQ(shown.size(), 1u);
         Quit(h, true);
@@ -147,9 +131,9 @@ TEST_F(PauseTest, APauseWaitsOutAVerseThatWaitsForTheUser)
     RunMain([&](HWND h) {
         desktop.busy = UserBusy::FullScreen;
         desktop.Advance(kMinute);
-        ASSERT_TRUE(desktop.TimerInterval(h, HOLD_TIMER_ID));
+        ASSERT_TRUE(Timer(h, HOLD_TIMER_ID));
         Tray("Pause for 1 Hour");
-        EXPECT_FALSE(desktop.TimerInterval(h, HOLD_TIMER_ID));
+        EXPECT_FALSE(Timer(h, HOLD_TIMER_ID));
         desktop.busy = UserBusy::No;
         desktop.Advance(kMinute);
         EXPECT_TRUE(shown.empty());

@@ -25,8 +25,6 @@ const std::vector<TestVerse> kFive = {
 
 class SchedulerTest : public WindowTest {
 protected:
-    std::optional<UINT> Timer(HWND main) const { return desktop.TimerInterval(main, DISPLAY_TIMER_ID); }
-
     // Chooses `path` with File > Open.
     void Open(HWND main, const std::string& path)
     {
