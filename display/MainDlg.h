@@ -93,7 +93,6 @@ private:
     void SetTrayTip(const char* tip);
     void UpdateTrayTip();
     Wait WaitReason();
-    void ArmDisplayTimer(const char* failure);
     void DeliverVerse();
     BOOL LoadPause();
     void PauseUntil(std::time_t until);
