@@ -513,17 +513,13 @@ int FindVerseBeyondWindows1252(const VerseArray& verses)
     return -1;
 }
 
-VerseEncoding EncodingToSave(const VerseArray& verses, VerseEncoding readIn)
-{
-    if (readIn == VerseEncoding::Utf8 || FindVerseBeyondWindows1252(verses) >= 0)
-        return VerseEncoding::Utf8;
-    return VerseEncoding::Windows1252;
-}
-
-BOOL WriteVerseFile(FILE* pFile, VerseArray& verses, const DisplayOptions& options, VerseEncoding readIn)
+BOOL WriteVerseFile(FILE* pFile, VerseArray& verses, const DisplayOptions& options, VerseEncoding readIn,
+                    VerseEncoding* pWritten)
 {
     const CFileForms forms(verses, readIn);
     const VerseEncoding encoding = forms.Encoding();
+    if (pWritten)
+        *pWritten = encoding;
     const int nCount = verses.GetSize();
     std::uint64_t nMost = HEADER_SIZE + TRAILER_SIZE + sizeof UTF8_MARKER;
     for (int i = 0; i < nCount && nMost < BLOCK_SIZE; ++i)
@@ -582,15 +578,15 @@ BOOL WriteVerseFile(FILE* pFile, VerseArray& verses, const DisplayOptions& optio
 }
 
 VerseSave ReplaceVerseFile(const CString& strPath, VerseArray& verses, const DisplayOptions& options,
-                           VerseEncoding readIn)
+                           VerseEncoding readIn, VerseEncoding* pWritten)
 {
-    return ReplaceVerseFileNative(NativePath(strPath.str()), verses, options, readIn);
+    return ReplaceVerseFileNative(NativePath(strPath.str()), verses, options, readIn, pWritten);
 }
 
 VerseSave ReplaceVerseFileNative(const std::string& strNativePath, VerseArray& verses,
-                                 const DisplayOptions& options, VerseEncoding readIn)
+                                 const DisplayOptions& options, VerseEncoding readIn, VerseEncoding* pWritten)
 {
-    const auto write = [&](FILE* pFile) { return WriteVerseFile(pFile, verses, options, readIn) == TRUE; };
+    const auto write = [&](FILE* pFile) { return WriteVerseFile(pFile, verses, options, readIn, pWritten) == TRUE; };
     switch (ReplaceFileContents(strNativePath, write)) {
     case FileReplace::Replaced:
         return VerseSave::Saved;

@@ -38,9 +38,6 @@ enum class VerseEncoding {
     Utf8,         // marked
 };
 
-// The encoding a save writes: a UTF-8 file stays UTF-8, so that it too comes back byte for byte;
-// any other file is Windows-1252 while every reference and text fits, else UTF-8.
-VerseEncoding EncodingToSave(const VerseArray& verses, VerseEncoding readIn);
 // The first verse whose reference or text Windows-1252 cannot hold, or -1.
 int FindVerseBeyondWindows1252(const VerseArray& verses);
 
@@ -83,9 +80,11 @@ BOOL ReadVerseFile(FILE* pFile, VerseIndexArray& entries, VerseArray& verses,
 // every write and returns FALSE when one fails. An empty minutes text is written as "60", a
 // longer one cut to 4 characters. On return, success or not, every "\n" of the list's texts has
 // become "\r\n" (a text whose line breaks were all "\r\n" is unchanged). `readIn` is the
-// encoding the file had (Windows-1252 for a new one); it is written in EncodingToSave's.
+// encoding the file had (Windows-1252 for a new one). A UTF-8 file stays UTF-8, so that it too
+// comes back byte for byte; any other is written in Windows-1252 while every reference and text
+// fits, else in UTF-8. *pWritten, when given, says which.
 BOOL WriteVerseFile(FILE* pFile, VerseArray& verses, const DisplayOptions& options,
-                    VerseEncoding readIn = VerseEncoding::Windows1252);
+                    VerseEncoding readIn = VerseEncoding::Windows1252, VerseEncoding* pWritten = nullptr);
 
 enum class VerseSave {
     Saved,
@@ -100,10 +99,11 @@ enum class VerseSave {
 // folder that takes no new file. A failure leaves the old file byte for byte as it was. It is
 // written as WriteVerseFile writes it.
 VerseSave ReplaceVerseFile(const CString& strPath, VerseArray& verses, const DisplayOptions& options,
-                           VerseEncoding readIn = VerseEncoding::Windows1252);
+                           VerseEncoding readIn = VerseEncoding::Windows1252, VerseEncoding* pWritten = nullptr);
 // The same for a path the file system takes as it stands ("/"), as a command line gives it.
 VerseSave ReplaceVerseFileNative(const std::string& strNativePath, VerseArray& verses,
-                                 const DisplayOptions& options, VerseEncoding readIn = VerseEncoding::Windows1252);
+                                 const DisplayOptions& options, VerseEncoding readIn = VerseEncoding::Windows1252,
+                                 VerseEncoding* pWritten = nullptr);
 
 // "Couldn't save <path>" and a line saying that nothing has been changed.
 CString VerseSaveFailedMessage(const CString& strPath);

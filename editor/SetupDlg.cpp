@@ -279,11 +279,11 @@ CSetupDlg::Save CSetupDlg::SaveVerseFile()
     }
 
     const DisplayOptions options = OptionsFromControls();
-    const VerseEncoding encoding = EncodingToSave(m_verses, m_encoding);
+    VerseEncoding written = m_encoding;
 
     // Written to a new file that replaces the old one only once it is complete, without a
     // message in between, so the display never reads a half-written file.
-    switch (ReplaceVerseFile(m_strFileName, m_verses, options, encoding)) {
+    switch (ReplaceVerseFile(m_strFileName, m_verses, options, m_encoding, &written)) {
     case VerseSave::CannotOpen:
         MessageBox("Couldn't open " + m_strFileName);
         return Save::NotSaved;
@@ -293,7 +293,7 @@ CSetupDlg::Save CSetupDlg::SaveVerseFile()
     case VerseSave::Saved:
         break;
     }
-    m_encoding = encoding;
+    m_encoding = written;  // a file once written in UTF-8 stays so
     m_bChanged = FALSE;
     MessageBox(m_strFileName + "\nsaved successfully.");
     return Save::Saved;

@@ -135,7 +135,10 @@ TEST_F(Encoding, TheEncodingASaveWrites)
             VerseArray verses;
             verses.Add({"first", "fits"});
             verses.Add(inReference ? Verse{c.text, "t"} : Verse{"r", c.text});
-            EXPECT_EQ(EncodingToSave(verses, c.readIn), c.saved);
+            FilePtr out(std::tmpfile());
+            VerseEncoding written = VerseEncoding::Windows1252;
+            ASSERT_TRUE(WriteVerseFile(out.get(), verses, DisplayOptions{}, c.readIn, &written));
+            EXPECT_EQ(written, c.saved);
             EXPECT_EQ(FindVerseBeyondWindows1252(verses), c.saved == VerseEncoding::Utf8 && c.readIn != VerseEncoding::Utf8 ? 1 : -1);
         }
     }

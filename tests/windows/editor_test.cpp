@@ -912,6 +912,30 @@ TEST_F(EditorTest, AFileKeepsItsEncodingThroughAnEdit)
     }
 }
 
+// Saved once in UTF-8, a file stays so when the verse that needed it goes: the next save is
+// written in the encoding the last one wrote, not the one the file was opened in.
+TEST_F(EditorTest, AFileSavedInUtf8StaysSoWhenItsLastGreekVerseGoes)
+{
+    const std::string path = WriteVerses("plain.tum", {{"A", "a"}});
+    std::vector<bool> marked;
+    RunEditor([&](HWND h) {
+        Open(h, path);
+        AddVerse(h, "\u03BB", "\u03BB\u03CC\u03B3\u03BF\u03C2");
+        desktop.ExpectBox(CString(path + "\nsaved successfully."));
+        File(h, "Save");
+        marked.push_back(EndsWithMarker(ReadFile("plain.tum")));
+        driver::SelectListItem(h, IDC_VERSE_LIST, 1);
+        desktop.ExpectBox("Delete \u03BB", IDYES, CString("Question"));
+        driver::Click(h, IDC_DELETE);
+        desktop.ExpectBox(CString(path + "\nsaved successfully."));
+        File(h, "Save");
+        marked.push_back(EndsWithMarker(ReadFile("plain.tum")));
+        driver::Click(h, IDC_CLOSE);
+    });
+    EXPECT_EQ(marked, (std::vector<bool>{true, true}));
+    EXPECT_EQ(ReadVerseFileBack(path).verses, (std::vector<TestVerse>{{"A", "a"}}));
+}
+
 TEST_F(EditorTest, VerseSetupWhileTheEditorIsOpenOpensNoSecondOne)
 {
     RunMain([&](HWND main) {
