@@ -61,8 +61,6 @@ int FileError(const std::string& strPath, const char* pszProblem)
     return EXIT_BAD_FILE;
 }
 
-const std::string& ToTerminal(const CString& str) { return str.str(); }
-
 bool IsDigits(std::string_view s, size_t nMax)
 {
     if (s.empty() || s.size() > nMax)
@@ -128,12 +126,18 @@ CString JoinLines(Lines::const_iterator first, Lines::const_iterator last)
     return CString(Utf8OrCp1252(text));
 }
 
-// The text form: the first line of a record is the reference, the rest its text.
+// A record whose first line is the reference and the rest its text.
+Verse TitledVerse(const Lines& record)
+{
+    return {JoinLines(record.begin(), record.begin() + 1), JoinLines(record.begin() + 1, record.end())};
+}
+
+// The text form: every record a titled verse.
 VerseArray ParseRecords(std::string_view input)
 {
     VerseArray verses;
     for (const Lines& record : SplitRecords(input))
-        verses.Add({JoinLines(record.begin(), record.begin() + 1), JoinLines(record.begin() + 1, record.end())});
+        verses.Add(TitledVerse(record));
     return verses;
 }
 
@@ -175,7 +179,7 @@ VerseArray ParseFortunes(std::string_view input, const std::string& strCollectio
         if (record.empty())
             continue;
         if (bTitle) {
-            verses.Add({JoinLines(record.begin(), record.begin() + 1), JoinLines(record.begin() + 1, record.end())});
+            verses.Add(TitledVerse(record));
         } else {
             const std::string strReference = strCollection + " " + std::to_string(verses.GetSize() + 1);
             verses.Add({CString(strReference), JoinLines(record.begin(), record.end())});
@@ -192,10 +196,10 @@ std::string BaseName(const std::string& strPath)
 
 void PrintRecord(const CString& strReference, const CString& strText)
 {
-    std::string out = ToTerminal(strReference);
+    std::string out = strReference.str();
     out += '\n';
     if (!strText.IsEmpty()) {
-        out += ToTerminal(strText);
+        out += strText.str();
         out += '\n';
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
@@ -352,7 +356,7 @@ int List(const Args& args)
     if (const int rc = ReadWhole(args.operands[0], verses))
         return rc;
     for (int i = 0; i < verses.GetSize(); ++i)
-        std::printf("%d\t%s\n", i, ToTerminal(verses[i].reference).c_str());
+        std::printf("%d\t%s\n", i, verses[i].reference.c_str());
     return 0;
 }
 
