@@ -1,11 +1,12 @@
 #include "core/versefilehelper.h"
 
 #include "platform/filedialog.h"
+#include "platform/base/translate.h"
 #include "platform/base/wincodes.h"
 
 BOOL CVerseFileHelper::ChooseVerseFile(CString& str, BOOL bOpen)
 {
-    CFileDialog dlg(bOpen, ".tum", NULL, OFN_OVERWRITEPROMPT, "Tumo Verse Files (*.tum)|*.tum||");
+    CFileDialog dlg(bOpen, ".tum", NULL, OFN_OVERWRITEPROMPT, Tr("Tumo Verse Files (*.tum)|*.tum||"));
     if (dlg.DoModal() == IDOK) {
         str = dlg.GetPathName();
         return TRUE;

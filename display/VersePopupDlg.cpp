@@ -1,5 +1,7 @@
 #include "display/VersePopupDlg.h"
 
+#include "platform/base/translate.h"
+
 #include "display/VerseMessages.h"
 
 BEGIN_MESSAGE_MAP(CVersePopupDlg, CDialog)
@@ -49,14 +51,14 @@ void CVersePopupDlg::StepVerse(BOOL bBackward)
 {
     FILE* pFile = nullptr;
     if (!OpenFileStream(pFile, m_strFileName, "rb")) {
-        MessageBox("Couldn't open " + m_strFileName);
+        MessageBox(TrF("Couldn't open %s", m_strFileName.c_str()));
         return;
     }
     DWORD nCount = 0;
     VerseRead result = ReadVerseHeader(pFile, nCount);
     if (result == VerseRead::Ok && nCount == 0) {
         std::fclose(pFile);
-        MessageBox(NO_VERSES_TEXT);
+        MessageBox(Tr(NO_VERSES_TEXT));
         return;
     }
     if (result == VerseRead::Ok) {

@@ -7,11 +7,12 @@
 
 #include "core/versefile.h"
 #include "editor/SearchResultsDlg.h"
+#include "platform/base/translate.h"
 #include "platform/base/casefold.h"
 
 namespace {
 
-const char kSelectVerse[] = "You must select a verse to add.";
+const char kSelectVerse[] = TR_NOOP("You must select a verse to add.");
 
 } // namespace
 
@@ -66,9 +67,11 @@ BOOL CAddFromFileDlg::OnInitDialog()
 void CAddFromFileDlg::UpdateVerseCounts()
 {
     CString strCount;
-    strCount.Format("%i Verses: (double click to view)", m_versesToAdd.GetSize());
+    strCount = TrNF("%i Verses: (double click to view)", "%i Verses: (double click to view)", m_versesToAdd.GetSize(),
+                    m_versesToAdd.GetSize());
     m_staticAddListLabel.SetWindowText(strCount);
-    strCount.Format("%i Verses: (double click to view)", m_sourceVerses.GetSize());
+    strCount = TrNF("%i Verses: (double click to view)", "%i Verses: (double click to view)", m_sourceVerses.GetSize(),
+                    m_sourceVerses.GetSize());
     m_staticListLabel.SetWindowText(strCount);
 }
 
@@ -78,7 +81,7 @@ BOOL CAddFromFileDlg::GetSelectedIndexes(const CListBox& list, std::vector<int>&
     try {
         indexes.assign(static_cast<size_t>(nCount > 0 ? nCount : 0), 0);
     } catch (const std::bad_alloc&) {
-        MessageBox("mem", "malloc error", MB_OK | MB_ICONERROR);
+        MessageBox(Tr("mem"), Tr("malloc error"), MB_OK | MB_ICONERROR);
         return FALSE;
     }
     if (nCount > 0)
@@ -97,7 +100,7 @@ void CAddFromFileDlg::OnFileOpen()
         return;
     FILE* pFile = nullptr;
     if (!OpenFileStream(pFile, strPath, "rb")) {
-        MessageBox("Couldn't open " + strPath);
+        MessageBox(TrF("Couldn't open %s", strPath.c_str()));
         return;
     }
     VerseIndexArray entries;  // not kept: the verses are all the window needs
@@ -105,7 +108,7 @@ void CAddFromFileDlg::OnFileOpen()
     const BOOL bRead = ReadVerseFile(pFile, entries, verses);
     std::fclose(pFile);
     if (!bRead) {
-        MessageBox("Doesn't seem to be a vlid Tumo file.");
+        MessageBox(Tr("Doesn't seem to be a vlid Tumo file."));
         return;
     }
 
@@ -128,7 +131,7 @@ void CAddFromFileDlg::OnFileOpen()
 void CAddFromFileDlg::OnAddSelected()
 {
     if (m_listSource.GetSelCount() <= 0) {
-        MessageBox(kSelectVerse);
+        MessageBox(Tr(kSelectVerse));
         return;
     }
     std::vector<int> indexes;
@@ -148,11 +151,11 @@ void CAddFromFileDlg::OnAddGrouped()
 {
     UpdateData(TRUE);
     if (m_listSource.GetSelCount() <= 0) {
-        MessageBox(kSelectVerse);
+        MessageBox(Tr(kSelectVerse));
         return;
     }
     if (m_strDescription.IsEmpty()) {
-        MessageBox("You must enter a new description for the grouped verses.");
+        MessageBox(Tr("You must enter a new description for the grouped verses."));
         m_editDescription.SetFocus();
         return;
     }
@@ -179,7 +182,7 @@ void CAddFromFileDlg::OnDelete()
 {
     if (m_listAdd.GetSelCount() <= 0)
         return;
-    if (MessageBox("Delete selected verses?", "Question", MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (MessageBox(Tr("Delete selected verses?"), Tr("Question"), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     std::vector<int> indexes;
     if (!GetSelectedIndexes(m_listAdd, indexes))
@@ -231,12 +234,12 @@ void CAddFromFileDlg::OnSearch()
 {
     UpdateData(TRUE);
     if (m_strSearch.IsEmpty()) {
-        MessageBox("You must enter some search criteria.");
+        MessageBox(Tr("You must enter some search criteria."));
         m_editSearch.SetFocus();
         return;
     }
     if (m_sourceVerses.GetSize() == 0) {
-        MessageBox("No verses to search. You must open a verse file first.");
+        MessageBox(Tr("No verses to search. You must open a verse file first."));
         m_editSearch.SetFocus();
         return;
     }
@@ -245,7 +248,7 @@ void CAddFromFileDlg::OnSearch()
     m_strSearch.MakeLower();
     FindVerses(m_sourceVerses, m_strSearch, dlg.m_matches);
     if (dlg.m_matches.GetSize() == 0) {
-        MessageBox("No matches found.");
+        MessageBox(Tr("No matches found."));
         return;
     }
     m_pSearchResultsDlg = &dlg;
@@ -288,7 +291,7 @@ BOOL CAddFromFileDlg::QueryClose()
 {
     CSearchResultsDlg* pResults = m_pSearchResultsDlg;
     if (m_bChanged || (pResults && pResults->m_chosen.GetSize() > 0)) {
-        const int nAnswer = MessageBox("Add verses?", "Question", MB_YESNOCANCEL | MB_ICONQUESTION);
+        const int nAnswer = MessageBox(Tr("Add verses?"), Tr("Question"), MB_YESNOCANCEL | MB_ICONQUESTION);
         if (nAnswer == IDCANCEL)
             return FALSE;
         if (nAnswer == IDYES) {

@@ -5,11 +5,13 @@
 
 #include <cerrno>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/base/translate.h"
 #include "platform/window.h"
 
 namespace {
@@ -33,8 +35,9 @@ std::string NoDisplayLine()
         if (value && *value)
             tried += (tried.empty() ? "" : ", ") + std::string(name) + "=" + value;
     }
-    return std::string(program_invocation_short_name) + ": cannot open a display (" +
-           (tried.empty() ? std::string("DISPLAY and WAYLAND_DISPLAY are not set") : tried) + ")";
+    const CString line = TrF("%s: cannot open a display (%s)", program_invocation_short_name,
+                             tried.empty() ? Tr("DISPLAY and WAYLAND_DISPLAY are not set") : tried.c_str());
+    return line.str();
 }
 
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -60,6 +63,9 @@ int AfxWinMain(int argc, char** argv)
 {
     const QtMessageHandler handler = qInstallMessageHandler(HoldMessage);
     QApplication app(argc, argv);
+    // The toolkit takes the whole locale from the environment; numbers stay in the C form so
+    // that settings and verse files are read and written alike in every language.
+    std::setlocale(LC_NUMERIC, "C");
     qInstallMessageHandler(handler);
     PassHeldMessages(handler);
     // Windows come and go modally; the program ends when its main window's run ends, never

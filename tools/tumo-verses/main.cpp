@@ -14,13 +14,14 @@
 #include "core/verse.h"
 #include "core/versefile.h"
 #include "platform/base/codepage.h"
+#include "platform/base/translate.h"
 
 namespace {
 
 constexpr int EXIT_BAD_FILE = 1;
 constexpr int EXIT_USAGE = 2;
 
-const char USAGE[] =
+const char USAGE[] = TR_NOOP(
     "Usage: tumo-verses COMMAND [OPTIONS] FILE [ARG]\n"
     "\n"
     "Commands:\n"
@@ -47,11 +48,11 @@ const char USAGE[] =
     "  --on-top            the verse window stays on top (default)\n"
     "  --not-on-top        the verse window does not stay on top\n"
     "\n"
-    "  --help              print this help\n";
+    "  --help              print this help\n");
 
 int Usage(const char* pszProblem)
 {
-    std::fprintf(stderr, "tumo-verses: %s\nTry 'tumo-verses --help'.\n", pszProblem);
+    std::fputs(TrF("tumo-verses: %s\nTry 'tumo-verses --help'.\n", pszProblem), stderr);
     return EXIT_USAGE;
 }
 
@@ -218,12 +219,12 @@ int Make(const Args& args)
 {
     const bool bFortune = !args.strFortunes.empty();
     if (args.operands.empty() || args.operands.size() > (bFortune ? 1 : 2))
-        return Usage(bFortune ? "make --fortune takes the verse file to make"
-                              : "make takes the verse file to make and at most one input file");
+        return Usage(bFortune ? Tr("make --fortune takes the verse file to make")
+                              : Tr("make takes the verse file to make and at most one input file"));
     if (args.bTitle && !bFortune)
-        return Usage("--title goes with --fortune");
+        return Usage(Tr("--title goes with --fortune"));
     if (!args.strEncoding.empty() && args.strEncoding != "utf-8" && args.strEncoding != "windows-1252")
-        return Usage("--encoding takes utf-8 or windows-1252");
+        return Usage(Tr("--encoding takes utf-8 or windows-1252"));
     const std::string& strPath = args.operands[0];
     const std::string strInput = bFortune ? args.strFortunes : args.operands.size() == 2 ? args.operands[1] : "-";
 
@@ -235,17 +236,18 @@ int Make(const Args& args)
     if (pIn != stdin)
         std::fclose(pIn);
     if (!bRead)
-        return FileError(strInput, "could not be read");
+        return FileError(strInput, Tr("could not be read"));
 
     VerseArray verses = bFortune ? ParseFortunes(text, BaseName(strInput), args.bTitle) : ParseRecords(text);
     if (verses.GetSize() == 0)
-        return FileError(strInput, "holds no verses");
+        return FileError(strInput, Tr("holds no verses"));
     const VerseEncoding encoding = args.strEncoding == "utf-8" ? VerseEncoding::Utf8 : VerseEncoding::Windows1252;
     if (args.strEncoding == "windows-1252") {
         const int nBeyond = FindVerseBeyondWindows1252(verses);
         if (nBeyond >= 0) {
-            std::fprintf(stderr, "tumo-verses: %s: verse %d (%s) holds characters that Windows-1252 lacks\n",
-                         strInput.c_str(), nBeyond, verses[nBeyond].reference.c_str());
+            std::fputs(TrF("tumo-verses: %s: verse %d (%s) holds characters that Windows-1252 lacks\n",
+                           strInput.c_str(), nBeyond, verses[nBeyond].reference.c_str()),
+                       stderr);
             return EXIT_BAD_FILE;
         }
     }
@@ -254,12 +256,12 @@ int Make(const Args& args)
     case VerseSave::Saved:
         return 0;
     case VerseSave::CannotOpen:
-        std::fprintf(stderr, "tumo-verses: Couldn't open %s\n", strPath.c_str());
+        std::fputs(TrF("tumo-verses: Couldn't open %s\n", strPath.c_str()), stderr);
         return EXIT_BAD_FILE;
     case VerseSave::Failed:
         break;
     }
-    std::fprintf(stderr, "tumo-verses: Couldn't save %s\n", strPath.c_str());
+    std::fputs(TrF("tumo-verses: Couldn't save %s\n", strPath.c_str()), stderr);
     return EXIT_BAD_FILE;
 }
 
@@ -278,11 +280,11 @@ const char* ReadProblem(VerseRead result)
     case VerseRead::Ok:
         break;
     case VerseRead::NotVerseFile:
-        return "Doesn't seem to be a valid Tumo file.";
+        return Tr("Doesn't seem to be a valid Tumo file.");
     case VerseRead::Damaged:
-        return VERSE_FILE_DAMAGED_TEXT;
+        return Tr(VERSE_FILE_DAMAGED_TEXT);
     case VerseRead::OutOfMemory:
-        return "out of memory";
+        return Tr("out of memory");
     }
     return "";
 }
@@ -290,10 +292,10 @@ const char* ReadProblem(VerseRead result)
 int Show(const Args& args)
 {
     if (args.operands.empty() || args.operands.size() > 2)
-        return Usage("show takes the verse file and at most one index");
+        return Usage(Tr("show takes the verse file and at most one index"));
     const std::string& strPath = args.operands[0];
     if (args.operands.size() == 2 && !IsDigits(args.operands[1], 10))
-        return Usage("the index must be a number from 0");
+        return Usage(Tr("the index must be a number from 0"));
 
     FileCloser file{std::fopen(strPath.c_str(), "rb")};
     if (!file.pFile)
@@ -303,14 +305,16 @@ int Show(const Args& args)
     if (result != VerseRead::Ok)
         return FileError(strPath, ReadProblem(result));
     if (nCount == 0)
-        return FileError(strPath, "holds no verses");
+        return FileError(strPath, Tr("holds no verses"));
 
     DWORD nIndex = 0;
     if (args.operands.size() == 2) {
         const unsigned long long n = std::strtoull(args.operands[1].c_str(), nullptr, 10);
         if (n >= nCount) {
-            std::fprintf(stderr, "tumo-verses: %s: no verse %s; the file has %u (0 to %u)\n", strPath.c_str(),
-                         args.operands[1].c_str(), nCount, nCount - 1);
+            std::fputs(TrNF("tumo-verses: %s: no verse %s; the file has %u (0 to %u)\n",
+                            "tumo-verses: %s: no verse %s; the file has %u (0 to %u)\n", nCount, strPath.c_str(),
+                            args.operands[1].c_str(), nCount, nCount - 1),
+                       stderr);
             return EXIT_BAD_FILE;
         }
         nIndex = static_cast<DWORD>(n);
@@ -351,7 +355,7 @@ int ReadWhole(const std::string& strPath, VerseArray& verses, DisplayOptions* pO
 int List(const Args& args)
 {
     if (args.operands.size() != 1)
-        return Usage("list takes one verse file");
+        return Usage(Tr("list takes one verse file"));
     VerseArray verses;
     if (const int rc = ReadWhole(args.operands[0], verses))
         return rc;
@@ -363,7 +367,7 @@ int List(const Args& args)
 int Dump(const Args& args)
 {
     if (args.operands.size() != 1)
-        return Usage("dump takes one verse file");
+        return Usage(Tr("dump takes one verse file"));
     VerseArray verses;
     if (const int rc = ReadWhole(args.operands[0], verses))
         return rc;
@@ -378,7 +382,7 @@ int Dump(const Args& args)
 int Info(const Args& args)
 {
     if (args.operands.size() != 1)
-        return Usage("info takes one verse file");
+        return Usage(Tr("info takes one verse file"));
     VerseArray verses;
     DisplayOptions options;
     VerseEncoding encoding = VerseEncoding::Windows1252;
@@ -398,8 +402,9 @@ int FinishOutput(int rc)
     errno = 0;
     if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0)
         return rc;
-    std::fprintf(stderr, "tumo-verses: write error: %s\n",
-                 errno ? std::strerror(errno) : "standard output could not be written");
+    std::fputs(TrF("tumo-verses: write error: %s\n",
+                   errno ? std::strerror(errno) : Tr("standard output could not be written")),
+               stderr);
     return rc != 0 ? rc : EXIT_BAD_FILE;
 }
 
@@ -415,7 +420,7 @@ int Run(int argc, char** argv)
         const std::string_view arg = argv[i];
         if (!bOptionsEnd && arg.size() > 1 && arg[0] == '-') {
             if (arg == "--help" || arg == "-h") {
-                std::fputs(USAGE, stdout);
+                std::fputs(Tr(USAGE), stdout);
                 return 0;
             } else if (arg == "--") {
                 bOptionsEnd = true;
@@ -427,7 +432,7 @@ int Run(int argc, char** argv)
                 args.bMakeOptions = true;
             } else if (arg == "--fortune" || arg == "--encoding") {
                 if (i + 1 >= argc)
-                    return Usage((std::string(arg) + " takes a value").c_str());
+                    return Usage(TrF("%s takes a value", std::string(arg).c_str()));
                 (arg == "--fortune" ? args.strFortunes : args.strEncoding) = argv[++i];
                 args.bMakeOptions = true;
             } else if (arg == "--title") {
@@ -435,11 +440,11 @@ int Run(int argc, char** argv)
                 args.bMakeOptions = true;
             } else if (arg == "--minutes") {
                 if (i + 1 >= argc || !IsDigits(argv[i + 1], 4))
-                    return Usage("--minutes takes a number from 0 to 9999");
+                    return Usage(Tr("--minutes takes a number from 0 to 9999"));
                 SetMinutesText(args.options, argv[++i]);
                 args.bMakeOptions = true;
             } else {
-                return Usage((std::string("unknown option ") + std::string(arg)).c_str());
+                return Usage(TrF("unknown option %s", std::string(arg).c_str()));
             }
         } else if (strCommand.empty()) {
             strCommand = arg;
@@ -449,12 +454,12 @@ int Run(int argc, char** argv)
     }
 
     if (strCommand.empty())
-        return Usage("no command given");
+        return Usage(Tr("no command given"));
     if (strCommand == "make")
         return Make(args);
     if (args.bMakeOptions)
-        return Usage("--random, --in-order, --minutes, --on-top, --not-on-top, --fortune, --title and "
-                     "--encoding go with make only");
+        return Usage(Tr("--random, --in-order, --minutes, --on-top, --not-on-top, --fortune, --title and "
+                        "--encoding go with make only"));
     if (strCommand == "show")
         return Show(args);
     if (strCommand == "list")
@@ -463,13 +468,14 @@ int Run(int argc, char** argv)
         return Dump(args);
     if (strCommand == "info")
         return Info(args);
-    return Usage(("unknown command " + strCommand).c_str());
+    return Usage(TrF("unknown command %s", strCommand.c_str()));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    InitTranslations();
     const int rc = Run(argc, argv);
     return FinishOutput(rc);
 }
