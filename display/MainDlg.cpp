@@ -606,7 +606,16 @@ void CMainDlg::OnSetup()
 
 void CMainDlg::OnFileHelp()
 {
-    const char* pszPage = "help\\tumo.htm";
+    // The page in the user's language where there is one (help/de/tumo.htm), else the English one.
+    CString strPage = "help\\tumo.htm";
+    for (const std::string& language : TrLanguages()) {
+        const CString strTranslated = "help\\" + CString(language) + "\\tumo.htm";
+        if (!ShellDocumentPath(strTranslated).IsEmpty()) {
+            strPage = strTranslated;
+            break;
+        }
+    }
+    const char* pszPage = strPage;
     const HINSTANCE result = ShellExecuteA(nullptr, "open", pszPage, nullptr, nullptr, SW_SHOWMAXIMIZED);
     const int nResult = static_cast<int>(reinterpret_cast<std::intptr_t>(result));
     // The page is there but nothing on this desktop opens it: say where it is.

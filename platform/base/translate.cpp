@@ -3,7 +3,9 @@
 #include <libintl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -89,6 +91,32 @@ CString TrNF(const char* singular, const char* plural, unsigned long n, ...)
     CString text = Formatted(::dngettext(kDomain, singular, plural, n), args);
     va_end(args);
     return text;
+}
+
+std::vector<std::string> TrLanguages()
+{
+    std::vector<std::string> languages;
+    const char* messages = std::setlocale(LC_MESSAGES, nullptr);
+    if (!messages || std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0)
+        return languages;
+    // LANGUAGE, where set, is the list gettext goes through; else the locale's own language.
+    const char* list = std::getenv("LANGUAGE");
+    std::string names = list && *list ? list : messages;
+    auto add = [&languages](const std::string& name) {
+        if (!name.empty() && name != "C" && name != "POSIX" &&
+            std::find(languages.begin(), languages.end(), name) == languages.end())
+            languages.push_back(name);
+    };
+    size_t start = 0;
+    while (start <= names.size()) {
+        const size_t end = std::min(names.find(':', start), names.size());
+        std::string name = names.substr(start, end - start);
+        name = name.substr(0, name.find_first_of(".@"));
+        add(name);
+        add(name.substr(0, name.find('_')));
+        start = end + 1;
+    }
+    return languages;
 }
 
 bool TrRightToLeft()

@@ -6,6 +6,9 @@
 // scripts/update-pot.py gathers them into po/tumo.pot. A text with no translation stays as written.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "cstring.h"
 
 // Sets the locale from the environment (numbers stay in the C form, so settings and verse
@@ -25,6 +28,10 @@ CString TrNF(const char* singular, const char* plural, unsigned long n, ...) __a
 
 // Marks a text for the template where it is declared; Tr() looks it up where it is shown.
 #define TR_NOOP(text) text
+
+// The user's languages as gettext takes them, first choice first, each as LL_CC and then LL
+// ("de_AT", "de"); empty under the C locale, whose texts are the English ones.
+std::vector<std::string> TrLanguages();
 
 // True when the user's language is written right to left (its catalog says so).
 bool TrRightToLeft();

@@ -51,6 +51,12 @@ destdir|$tmp/stage|/opt/tumo|/opt/tumo/libexec/tumo/tumo-desktop
 CASES
 appstreamcli validate --no-net "$p/share/metainfo/org.tumo.Tumo.metainfo.xml" >"$tmp/as.log" 2>&1 ||
   { cat "$tmp/as.log"; fail "appstreamcli validate"; }
+# Each language of po/: its catalog, and its texts in the desktop entry and the metainfo.
+for lang in $(cat "$BUILD/data/linguas/LINGUAS"); do
+  [ -f "$p/share/locale/$lang/LC_MESSAGES/tumo.mo" ] || fail "the $lang catalog is not installed"
+  grep -q "^Comment\[$lang\]=" "$p/share/applications/org.tumo.Tumo.desktop" || fail "the desktop entry has no $lang comment"
+  grep -q "<summary xml:lang=\"$lang\">" "$p/share/metainfo/org.tumo.Tumo.metainfo.xml" || fail "the metainfo has no $lang summary"
+done
 for page in tumo tumo-verses; do
   LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$p/share/man/man1/$page.1" 2>"$tmp/man.log"
   [ ! -s "$tmp/man.log" ] || { cat "$tmp/man.log"; fail "$page.1 gives warnings"; }
