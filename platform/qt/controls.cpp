@@ -519,8 +519,13 @@ HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, dou
     h->style = ctl.style;
     h->parent = dialog;
     dialog->children.push_back(h);
-    w->setGeometry(static_cast<int>(ctl.x * unitX + 0.5), static_cast<int>(ctl.y * unitY + 0.5),
-                   std::max(static_cast<int>(ctl.cx * unitX + 0.5), widen), static_cast<int>(ctl.cy * unitY + 0.5));
+    const int width = std::max(static_cast<int>(ctl.cx * unitX + 0.5), widen);
+    int x = static_cast<int>(ctl.x * unitX + 0.5);
+    // A mirrored dialog places each control from its right edge; a caption that runs on goes
+    // on to the left, where its text runs.
+    if (client->isRightToLeft())
+        x = client->width() - x - width;
+    w->setGeometry(x, static_cast<int>(ctl.y * unitY + 0.5), width, static_cast<int>(ctl.cy * unitY + 0.5));
     // Mouse moves reach PreTranslateMessage whether or not a button is down, as on the
     // original platform.
     w->setMouseTracking(true);

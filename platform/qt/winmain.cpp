@@ -59,6 +59,12 @@ void PassHeldMessages(QtMessageHandler handler)
 
 } // namespace
 
+// A language written right to left mirrors every window, menu and box.
+void ApplyTextDirection()
+{
+    QApplication::setLayoutDirection(TrRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
 int AfxWinMain(int argc, char** argv)
 {
     const QtMessageHandler handler = qInstallMessageHandler(HoldMessage);
@@ -66,6 +72,7 @@ int AfxWinMain(int argc, char** argv)
     // The toolkit takes the whole locale from the environment; numbers stay in the C form so
     // that settings and verse files are read and written alike in every language.
     std::setlocale(LC_NUMERIC, "C");
+    ApplyTextDirection();
     qInstallMessageHandler(handler);
     PassHeldMessages(handler);
     // Windows come and go modally; the program ends when its main window's run ends, never
