@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes po/tumo.pot from the sources: xgettext for the code (Tr, TrF, TrNF, TR_NOOP), the
-desktop entry and the metainfo, and a reader of res/ for the dialog templates, menus and the
-string table, whose texts the resource layer looks up as they stand.
+desktop entry and the metainfo, po4a for the man pages, and a reader of res/ for the dialog
+templates, menus and the string table, whose texts the resource layer looks up as they stand.
 
     po/update-pot.py            rewrite po/tumo.pot
     po/update-pot.py --check    exit 1, with a diff, when po/tumo.pot is not what the sources give
@@ -112,9 +112,14 @@ def make_pot():
             "data/org.tumo.Tumo.desktop.in")
         run("xgettext", *common, "--its=/usr/share/gettext/its/metainfo.its", "-o", str(tmp / "metainfo.pot"),
             "data/org.tumo.Tumo.metainfo.xml")
+        # The man pages, paragraph by paragraph, as po4a-translate looks them up.
+        subprocess.run(["po4a-updatepo", "-f", "man", "-m", "data/tumo.1.in", "-m", "data/tumo-verses.1",
+                        "-p", str(tmp / "man.pot"), "-M", "UTF-8", "--wrap-po", "no"],
+                       check=True, cwd=ROOT, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         (tmp / "templates.pot").write_text(templates_pot(), encoding="utf-8")
         run("msgcat", "--use-first", "--no-wrap", "--sort-by-file", "-o", str(tmp / "all.pot"),
-            str(tmp / "templates.pot"), str(tmp / "code.pot"), str(tmp / "desktop.pot"), str(tmp / "metainfo.pot"))
+            str(tmp / "templates.pot"), str(tmp / "code.pot"), str(tmp / "desktop.pot"), str(tmp / "metainfo.pot"),
+            str(tmp / "man.pot"))
         pot = (tmp / "all.pot").read_text(encoding="utf-8")
     header = ("# The texts of Tumo, for translators. Made by po/update-pot.py; do not edit.\n"
               'msgid ""\nmsgstr ""\n'

@@ -56,6 +56,14 @@ for lang in $(cat "$BUILD/data/linguas/LINGUAS"); do
   [ -f "$p/share/locale/$lang/LC_MESSAGES/tumo.mo" ] || fail "the $lang catalog is not installed"
   grep -q "^Comment\[$lang\]=" "$p/share/applications/org.tumo.Tumo.desktop" || fail "the desktop entry has no $lang comment"
   grep -q "<summary xml:lang=\"$lang\">" "$p/share/metainfo/org.tumo.Tumo.metainfo.xml" || fail "the metainfo has no $lang summary"
+  for page in tumo tumo-verses; do
+    man=$p/share/man/$lang/man1/$page.1
+    [ -f "$man" ] || fail "the $lang man page $page.1 is not installed"
+    ! grep -q "@TUMO_" "$man" || fail "the $lang man page $page.1 keeps a placeholder"
+    LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z "$man" 2>"$tmp/man.log"  # -k: the page is UTF-8
+    [ ! -s "$tmp/man.log" ] || { cat "$tmp/man.log"; fail "the $lang man page $page.1 gives warnings"; }
+    cmp -s "$man" "$p/share/man/man1/$page.1" && fail "the $lang man page $page.1 is the English one"
+  done
 done
 for page in tumo tumo-verses; do
   LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$p/share/man/man1/$page.1" 2>"$tmp/man.log"
