@@ -33,7 +33,7 @@ CString PopupShownText(const CString& strText)
     if (shown.size() < 2 || shown.compare(shown.size() - 2, 2, "\r\n") != 0)
         shown += "\r\n";
     shown += "\r\n";
-    shown += VERSE_GOES_ON_TEXT;
+    shown += Tr(VERSE_GOES_ON_TEXT);
     return CString(std::move(shown));
 }
 
