@@ -1,5 +1,8 @@
 // main() of a program on this platform: the toolkit started, the application object run.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <unistd.h>
 
@@ -73,6 +76,13 @@ int AfxWinMain(int argc, char** argv)
     // that settings and verse files are read and written alike in every language.
     std::setlocale(LC_NUMERIC, "C");
     ApplyTextDirection();
+    // The toolkit's own words (the file dialog's columns and menus) in the same language, where
+    // its catalogs are installed (qt6-translations-l10n).
+    static QTranslator toolkitTexts;
+    if (!TrLanguages().empty() &&
+        toolkitTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&toolkitTexts);
     qInstallMessageHandler(handler);
     PassHeldMessages(handler);
     // Windows come and go modally; the program ends when its main window's run ends, never
