@@ -175,6 +175,14 @@ TEST_P(LanguageTest, EveryWindowIsTranslatedAndFits)
         // The editor with its counts, Add From File with a file open, the search's results.
         desktop.OnDialog(Tr("Verses File Setup"), [&](HWND editor) {
             ExpectFits(editor, "editor");
+            // The picture buttons' tips.
+            for (int id : {IDC_ADD, IDC_NEW, IDC_TOP, IDC_UP, IDC_DOWN, IDC_BOTTOM, IDC_DELETE, IDC_CLOSE}) {
+                driver::Hover(editor, id);
+                desktop.Advance(600);  // past the delays of a first and of a next tip
+                const std::string tip = driver::TipText();
+                EXPECT_FALSE(tip.empty()) << "no tip on " << id;
+                ExpectTranslated(QString::fromStdString(tip), "editor tip");
+            }
             AddFromFile(editor, [&](HWND h) {
                 Open(h, verses);
                 ExpectFits(h, "Add From File");
