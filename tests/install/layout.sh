@@ -51,6 +51,13 @@ destdir|$tmp/stage|/opt/tumo|/opt/tumo/libexec/tumo/tumo-desktop
 CASES
 appstreamcli validate --no-net "$p/share/metainfo/org.tumo.Tumo.metainfo.xml" >"$tmp/as.log" 2>&1 ||
   { cat "$tmp/as.log"; fail "appstreamcli validate"; }
+# Each translated help page, where File > Help looks for it.
+src=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$BUILD/CMakeCache.txt")
+for page in "$src"/help/*/tumo.htm; do
+  [ -f "$page" ] || continue
+  lang=$(basename "$(dirname "$page")")
+  cmp -s "$page" "$p/share/tumo/help/$lang/tumo.htm" || fail "the $lang help page is not installed as share/tumo/help/$lang/tumo.htm"
+done
 # Each language of po/: its catalog, and its texts in the desktop entry and the metainfo.
 for lang in $(cat "$BUILD/data/linguas/LINGUAS"); do
   [ -f "$p/share/locale/$lang/LC_MESSAGES/tumo.mo" ] || fail "the $lang catalog is not installed"

@@ -206,6 +206,30 @@ TEST_P(LanguageTest, EveryWindowIsTranslatedAndFits)
     EXPECT_EQ(shown.size(), 1u) << "the pop-up did not open";
 }
 
+// File > Help opens the page of the language where the folder has one, else the English page.
+TEST_P(LanguageTest, HelpOpensThePageInTheLanguage)
+{
+    const std::string lang = GetParam();
+    std::filesystem::create_directories(m_dir / "help");
+    WriteFile("help/tumo.htm", "<html><body>help</body></html>");
+    for (const bool translated : {false, true}) {
+        SCOPED_TRACE(translated ? "with help/" + lang + "/tumo.htm" : "English page only");
+        if (translated) {
+            std::filesystem::create_directories(m_dir / "help" / lang);
+            WriteFile("help/" + lang + "/tumo.htm", "<html><body>Hilfe</body></html>");
+        }
+        desktop.openedDocuments.clear();
+        RunMain([&](HWND main) {
+            driver::MenuCommand(main, Tr("&File"), Tr("Help"));
+            EXPECT_TRUE(desktop.boxes.empty());
+            Quit(main, false);
+        });
+        ASSERT_EQ(desktop.openedDocuments.size(), 1u);
+        EXPECT_EQ(fs::path(desktop.openedDocuments[0].c_str()),
+                  translated ? m_dir / "help" / lang / "tumo.htm" : m_dir / "help" / "tumo.htm");
+    }
+}
+
 std::vector<std::string> ShippedLanguages()
 {
     std::vector<std::string> languages = Languages();
