@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/base/translate.h"
 #include "platform/qt/handles.h"
 #include "platform/window.h"
 
@@ -80,8 +81,9 @@ bool FolderClaim::Claim(const QString& folder, HWND window, UINT message, WPARAM
             QLocalServer::removeServer(socketPath);
             QObject::connect(m_server, &QLocalServer::newConnection, this, [this] { OnConnection(); });
             if (!m_server->listen(socketPath))
-                std::fprintf(stderr, "tumo: a second start in this folder cannot reach this one: %s\n",
-                             qPrintable(m_server->errorString()));
+                std::fputs(TrF("tumo: a second start in this folder cannot reach this one: %s\n",
+                               qPrintable(m_server->errorString())),
+                           stderr);
             return true;
         }
         if (errno != EWOULDBLOCK && errno != EINTR) {
@@ -100,7 +102,7 @@ bool FolderClaim::Claim(const QString& folder, HWND window, UINT message, WPARAM
         // Taken, and not listening yet: the holder is starting. It is waited for a while; one
         // that never answers still holds the folder, and a second Tumo would share its settings.
         if (waited.elapsed() > kAnswerMs) {
-            std::fprintf(stderr, "tumo: Tumo already runs in this folder, but does not answer\n");
+            std::fputs(Tr("tumo: Tumo already runs in this folder, but does not answer\n"), stderr);
             ::close(fd);
             return false;
         }
