@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "core/versefile.h"
+#include "display/InstalledFiles.h"
 #include "display/PauseTime.h"
 #include "display/StartAtLogin.h"
 #include "display/VerseMessages.h"
@@ -597,7 +598,9 @@ void CMainDlg::OnFileOpen()
         MessageBox("You must stop Tumo before selecting another verse file.");
         return;
     }
-    if (ChooseVerseFile(m_strFileName, TRUE)) {
+    // Until a verse file has been chosen, the dialog starts among the samples.
+    const CString strSamples = m_strFileName.IsEmpty() ? SamplesFolder() : CString();
+    if (ChooseVerseFile(m_strFileName, TRUE, strSamples.IsEmpty() ? nullptr : strSamples.c_str())) {
         UpdateData(FALSE);
         m_nLastVerse = 0;
     }
