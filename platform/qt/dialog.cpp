@@ -95,6 +95,11 @@ protected:
         HWND h = platform::HandleOf(this);
         if (e->type() == QEvent::WindowStateChange && isMinimized() && h && !(h->style & WS_MINIMIZEBOX))
             QTimer::singleShot(0, this, [this] { showNormal(); });
+        // Mapped in the normal state where it was to begin minimised: down it goes, once.
+        if (e->type() == QEvent::WindowStateChange && !isMinimized() && property(platform::kBeginMinimised).toBool()) {
+            setProperty(platform::kBeginMinimised, false);
+            QTimer::singleShot(0, this, [this] { showMinimized(); });
+        }
     }
 
     void closeEvent(QCloseEvent* e) override
