@@ -332,9 +332,11 @@ INT_PTR CDialog::DoModal()
     state.modal = &modal;
 
     QWidget* ownerWidget = WidgetOf(owner);
+    // A window that comes by itself leaves the keyboard where the user types, but not with the
+    // owner it disables, which would keep it with nothing to type in.
+    const bool leavesKeyboard = unasked && !(ownerWidget && QApplication::activeWindow() == ownerWidget);
     platform::OwnerDisabled disabled(ownerWidget, w);
-    // A window that comes by itself leaves the keyboard where it is.
-    if (unasked)
+    if (leavesKeyboard)
         w->setAttribute(Qt::WA_ShowWithoutActivating);
 
     const LRESULT focusDefault = SendMessage(WM_INITDIALOG);
@@ -347,7 +349,7 @@ INT_PTR CDialog::DoModal()
         if (!keptAway) {
             w->show();
             w->raise();
-            if (!unasked)
+            if (!leavesKeyboard)
                 w->activateWindow();
         }
         if (focusDefault) {
@@ -369,7 +371,7 @@ INT_PTR CDialog::DoModal()
     disabled.Restore();
     if (ownerWidget && IsLive(owner)) {
         // The keyboard goes back to the owner only from a dialog that had it.
-        if (ownerWidget->isVisible() && (state.wasActive || !unasked))
+        if (ownerWidget->isVisible() && (state.wasActive || !leavesKeyboard))
             ownerWidget->activateWindow();
     }
     platform::DestroyHandle(h);
