@@ -1,0 +1,263 @@
+#include "core/bible/bible.h"
+
+#include <localemgr.h>
+#include <markupfiltmgr.h>
+#include <swkey.h>
+#include <swmgr.h>
+#include <swmodule.h>
+#include <versekey.h>
+#include <listkey.h>
+
+#include <memory>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+using sword::SWModule;
+using sword::VerseKey;
+
+// A manager whose modules render plain text with every optional markup filter off.
+class PlainBibles {
+public:
+    PlainBibles() : m_mgr(new sword::MarkupFilterMgr(sword::FMT_PLAIN))
+    {
+        for (const char* option : {"Strong's Numbers", "Morphological Tags", "Footnotes", "Headings",
+                                   "Cross-references", "Lemmas", "Words of Christ in Red", "Morpheme Segmentation",
+                                   "Transliterated Forms", "Glosses", "Enumerations"})
+            m_mgr.setGlobalOption(option, "Off");
+        m_mgr.setGlobalOption("Textual Variants", "Primary Reading");
+    }
+
+    // The Bible module of that name, or null.
+    SWModule* Bible(const std::string& name)
+    {
+        SWModule* pModule = m_mgr.getModule(name.c_str());
+        return pModule && IsBible(*pModule) ? pModule : nullptr;
+    }
+
+    sword::SWMgr m_mgr;
+
+    static bool IsBible(SWModule& module)
+    {
+        return std::string_view(module.getType()) == sword::SWMgr::MODTYPE_BIBLES;
+    }
+};
+
+// The markup of the verse alone. What an entry holds after its chapter's end belongs to no
+// verse: the back matter a module keeps in its last verse (a glossary, an appendix). Titles are
+// headings, the canonical ones before a psalm too; the headings filter lets those through when
+// it renders a text apart from its entry.
+std::string VerseMarkup(const char* pszRaw)
+{
+    std::string raw = pszRaw;
+    for (const char* pszEnd : {"<chapter eID=", "</chapter>"}) {
+        const size_t at = raw.find(pszEnd);
+        if (at != std::string::npos)
+            raw.resize(at);
+    }
+    for (size_t at; (at = raw.find("<title")) != std::string::npos;) {
+        const size_t end = raw.find("</title>", at);
+        raw.erase(at, end == std::string::npos ? std::string::npos : end + 8 - at);
+    }
+    return raw;
+}
+
+// The rendered text on one line: paragraph marks dropped, every run of blanks one space, none at
+// either end.
+std::string PlainLine(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    bool bBlank = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char ch = static_cast<unsigned char>(text[i]);
+        if (ch == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xB6) {
+            ++i;  // U+00B6 PILCROW SIGN
+            continue;
+        }
+        if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') {
+            bBlank = true;
+            continue;
+        }
+        if (bBlank && !out.empty())
+            out += ' ';
+        bBlank = false;
+        out += static_cast<char>(ch);
+    }
+    return out;
+}
+
+// The book names of the module's language where the library has them, else English.
+const char* LocaleOf(SWModule& module)
+{
+    const char* pszLanguage = module.getLanguage();
+    if (pszLanguage && *pszLanguage && sword::LocaleMgr::getSystemLocaleMgr()->getLocale(pszLanguage))
+        return pszLanguage;
+    return "en";
+}
+
+// Reads the verses of one module into a list of its own.
+class BibleReader {
+public:
+    BibleReader(SWModule& module, std::unique_ptr<sword::SWKey> key)
+        : m_module(module), m_pKeyHolder(std::move(key)), m_key(static_cast<VerseKey&>(*m_pKeyHolder))
+    {
+    }
+
+    // Every verse from the key's lower to its upper bound (the whole Bible when none is set);
+    // FALSE when the module lacks one of them.
+    bool ReadRange(VerseKey range)
+    {
+        range.setIntros(false);
+        range.setAutoNormalize(true);
+        bool bAll = true;
+        for (range.setPosition(sword::TOP); !range.popError(); range.increment())
+            bAll = ReadOne(range) && bAll;
+        return bAll;
+    }
+
+    // The verse at `key`; FALSE when the module lacks it (the library then lands elsewhere, or
+    // reports an error in silence).
+    bool ReadOne(const VerseKey& key)
+    {
+        m_module.setKey(key);
+        const auto* pAt = dynamic_cast<const VerseKey*>(m_module.getKey());
+        if (m_module.popError() || !pAt || pAt->getTestament() != key.getTestament() || pAt->getBook() != key.getBook() ||
+            pAt->getChapter() != key.getChapter() || pAt->getVerse() != key.getVerse())
+            return false;
+        const std::string markup = VerseMarkup(m_module.getRawEntry());
+        if (m_module.popError())
+            return false;
+        std::string text = PlainLine(m_module.renderText(markup.c_str()).c_str());
+        if (!text.empty())
+            m_verses.Add({CString(key.getText()), CString(std::move(text))});
+        return true;
+    }
+
+    SWModule& m_module;
+    std::unique_ptr<sword::SWKey> m_pKeyHolder;
+    VerseKey& m_key;  // in the module's versification and book names
+    VerseArray m_verses;
+};
+
+std::string Trimmed(std::string_view s)
+{
+    const size_t first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(s.substr(first, s.find_last_not_of(" \t") - first + 1));
+}
+
+std::vector<std::string> Split(const std::string& list, char separator)
+{
+    std::vector<std::string> parts;
+    size_t pos = 0;
+    for (;;) {
+        const size_t end = list.find(separator, pos);
+        std::string part = Trimmed(std::string_view(list).substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+        if (!part.empty())
+            parts.push_back(std::move(part));
+        if (end == std::string::npos)
+            break;
+        pos = end + 1;
+    }
+    return parts;
+}
+
+// Whether a verse the parser gave is one the versification has: the parser keeps a chapter or
+// verse past the end as it was typed, and the library would move it on into the next book.
+bool IsVerseOf(const VerseKey& key)
+{
+    VerseKey normal(key);
+    normal.setAutoNormalize(true);
+    normal.normalize();
+    return !normal.popError() && normal.getTestament() == key.getTestament() && normal.getBook() == key.getBook() &&
+           normal.getChapter() == key.getChapter() && normal.getVerse() == key.getVerse();
+}
+
+// The verses one reference names, as ranges of the module's versification; FALSE when it names
+// none, or names a verse, chapter or book that the versification lacks.
+bool ParseReference(const VerseKey& base, const std::string& reference, std::vector<VerseKey>& ranges)
+{
+    VerseKey parser(base);
+    parser.setAutoNormalize(false);
+    sword::ListKey list = parser.parseVerseList(reference.c_str(), base, true);
+    if (list.getCount() == 0 || parser.popError())
+        return false;
+    for (int i = 0; i < list.getCount(); ++i) {
+        const auto* pKey = dynamic_cast<const VerseKey*>(list.getElement(i));
+        if (!pKey)
+            return false;
+        VerseKey range(base);
+        if (pKey->isBoundSet()) {
+            const VerseKey lower(pKey->getLowerBound());
+            const VerseKey upper(pKey->getUpperBound());
+            if (!IsVerseOf(lower) || !IsVerseOf(upper))
+                return false;
+            range.setLowerBound(lower);
+            range.setUpperBound(upper);
+        } else {
+            if (!IsVerseOf(*pKey))
+                return false;
+            range.setLowerBound(*pKey);
+            range.setUpperBound(*pKey);
+        }
+        ranges.push_back(std::move(range));
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<BibleModule> ListBibles()
+{
+    PlainBibles bibles;
+    std::vector<BibleModule> modules;
+    for (const auto& [name, pModule] : bibles.m_mgr.getModules()) {
+        if (PlainBibles::IsBible(*pModule))
+            modules.push_back({pModule->getName(), pModule->getLanguage() ? pModule->getLanguage() : "",
+                               pModule->getDescription() ? pModule->getDescription() : ""});
+    }
+    return modules;
+}
+
+BibleRead ReadBible(const std::string& name, VerseArray& verses, const std::string& books, const std::string& references)
+{
+    PlainBibles bibles;
+    SWModule* pModule = bibles.Bible(name);
+    if (!pModule)
+        return {BibleRead::NoModule, name, {}};
+    std::unique_ptr<sword::SWKey> key(pModule->createKey());
+    auto* pVerseKey = dynamic_cast<VerseKey*>(key.get());
+    if (!pVerseKey)
+        return {BibleRead::NoModule, name, {}};
+    pVerseKey->setLocale(LocaleOf(*pModule));
+    pVerseKey->setIntros(false);
+    BibleReader reader(*pModule, std::move(key));
+
+    if (books.empty() && references.empty())
+        reader.ReadRange(reader.m_key);
+    for (const std::string& book : Split(books, ',')) {
+        std::vector<VerseKey> ranges;
+        if (!ParseReference(reader.m_key, book, ranges))
+            return {BibleRead::NoBook, book, {}};
+        for (const VerseKey& range : ranges)
+            reader.ReadRange(range);
+    }
+    for (const std::string& reference : Split(references, ';')) {
+        std::vector<VerseKey> ranges;
+        if (!ParseReference(reader.m_key, reference, ranges))
+            return {BibleRead::NoReference, reference, {}};
+        for (const VerseKey& range : ranges) {
+            if (!reader.ReadRange(range))
+                return {BibleRead::NoReference, reference, {}};
+        }
+    }
+    if (verses.GetSize() == 0)
+        verses = std::move(reader.m_verses);
+    else
+        for (int i = 0; i < reader.m_verses.GetSize(); ++i)
+            verses.Add(reader.m_verses[i]);
+    return {BibleRead::Ok, {}, pModule->getDescription() ? pModule->getDescription() : ""};
+}
