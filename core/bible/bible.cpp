@@ -8,6 +8,7 @@
 #include <versekey.h>
 #include <listkey.h>
 
+#include <cctype>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -44,6 +45,47 @@ public:
     }
 };
 
+// The position of the character shown before `at` (tags skipped), or npos.
+size_t VisibleBefore(const std::string& markup, size_t at)
+{
+    while (at > 0) {
+        --at;
+        if (markup[at] != '>')
+            return at;
+        const size_t open = markup.rfind('<', at);
+        if (open == std::string::npos)
+            return std::string::npos;
+        at = open;
+    }
+    return std::string::npos;
+}
+
+// The position of the character shown from `at` on (tags skipped), or npos.
+size_t VisibleAfter(const std::string& markup, size_t at)
+{
+    while (at < markup.size() && markup[at] == '<') {
+        const size_t close = markup.find('>', at);
+        if (close == std::string::npos)
+            return std::string::npos;
+        at = close + 1;
+    }
+    return at < markup.size() ? at : std::string::npos;
+}
+
+bool IsBlankAt(const std::string& markup, size_t at)
+{
+    return at == std::string::npos || markup[at] == ' ' || markup[at] == '\n' || markup[at] == '\t';
+}
+
+// A letter or digit, of any script (a UTF-8 lead byte counts).
+bool StartsWord(const std::string& markup, size_t at)
+{
+    if (at == std::string::npos)
+        return false;
+    const unsigned char ch = static_cast<unsigned char>(markup[at]);
+    return std::isalnum(ch) || ch >= 0xC0;
+}
+
 // The markup of the verse alone. What an entry holds after its chapter's end belongs to no
 // verse: the back matter a module keeps in its last verse (a glossary, an appendix). Titles are
 // headings, the canonical ones before a psalm too; the headings filter lets those through when
@@ -59,6 +101,21 @@ std::string VerseMarkup(const char* pszRaw)
     for (size_t at; (at = raw.find("<title")) != std::string::npos;) {
         const size_t end = raw.find("</title>", at);
         raw.erase(at, end == std::string::npos ? std::string::npos : end + 8 - at);
+    }
+    // A footnote may stand between two words with no blank around it ("born<note>...</note>Son");
+    // dropped, it leaves a blank so that the words stay apart.
+    for (size_t at; (at = raw.find("<note")) != std::string::npos;) {
+        const size_t close = raw.find('>', at);
+        size_t end = std::string::npos;
+        if (close != std::string::npos && raw[close - 1] == '/') {
+            end = close + 1;
+        } else if (close != std::string::npos) {
+            const size_t endTag = raw.find("</note>", close);
+            end = endTag == std::string::npos ? std::string::npos : endTag + 7;
+        }
+        const bool bBetweenWords = end != std::string::npos && !IsBlankAt(raw, VisibleBefore(raw, at)) &&
+                                   StartsWord(raw, VisibleAfter(raw, end));
+        raw.replace(at, end == std::string::npos ? std::string::npos : end - at, bBetweenWords ? " " : "");
     }
     return raw;
 }
