@@ -16,10 +16,11 @@
 //    repeated, made with tumo-verses make --fortune) for "бог", beside a plain case-sensitive
 //    byte scan, memmem of "бог" over the same texts (goal: within 3 times that). The scans take
 //    the texts in memory, as the window holds them once the file is open.
-//  - with the SWORD library, BM_OpenBible: File > Open Bible... with the King James Version of
-//    sword-text-kjv chosen, from OK to the painted list (goal: within 1.5 times BM_OpenSourceAgain,
-//    a verse file of as many verses), BM_ReadBibleOnly the library's part of it, and SEARCH for
-//    "love" in it to the painted results (goal: at most 30 ms);
+//  - with the SWORD library: File > Open Bible... with the King James Version of sword-text-kjv
+//    chosen, from OK to the painted list, the first time (BM_OpenBibleFirst: read through the
+//    library, then kept in the cache) and again (BM_OpenBible: from the cache; goal: within 1.5
+//    times BM_OpenSourceAgain, a verse file of as many verses); BM_ReadBibleOnly, the library's
+//    read alone; SEARCH for "love" in it to the painted results (goal: at most 30 ms);
 // Goals: Open within 2 times the floor (at most 1.5 s at 1,000,000 verses); a click at most
 // 5 ms; the search at most 30 ms; DELETE of the whole Bible at most 1 s; resident memory with
 // the source open at most twice the file's size, and after a second Open no second list held
@@ -248,7 +249,17 @@ double OpenBible(benchmark::State& state)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The whole KJV from the SWORD library to the painted list: beside BM_OpenSourceAgain, the same
+// The first Open of the KJV: read through the SWORD library (and kept in the cache, which the
+// benchmark keeps in a folder of its own, empty at its start).
+void BM_OpenBibleFirst(benchmark::State& state)
+{
+    for (auto _ : state)
+        state.SetIterationTime(OpenBible(state));
+    state.counters["verses"] = static_cast<double>(ToList(IDC_SOURCE_LIST, LB_GETCOUNT));
+}
+BENCHMARK(BM_OpenBibleFirst)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// The whole KJV again, from the cache, to the painted list: beside BM_OpenSourceAgain, the same
 // number of verses from a verse file.
 void BM_OpenBible(benchmark::State& state)
 {
@@ -256,7 +267,7 @@ void BM_OpenBible(benchmark::State& state)
         state.SetIterationTime(OpenBible(state));
     state.counters["verses"] = static_cast<double>(ToList(IDC_SOURCE_LIST, LB_GETCOUNT));
 }
-BENCHMARK(BM_OpenBible)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_OpenBible)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The reading part of that Open alone: the library's plain texts of every verse, in memory.
 void BM_ReadBibleOnly(benchmark::State& state)
@@ -349,6 +360,11 @@ bool MakeRussianVerses()
 
 int main(int argc, char** argv)
 {
+#ifdef TUMO_HAVE_SWORD
+    const std::string cache = (std::filesystem::temp_directory_path() / "tumo-bench-cache").string();
+    std::filesystem::remove_all(cache);
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+#endif
     return BenchMain("addfromfile_bench", argc, argv, g_kjv, [] {
         if (!MakeRussianVerses()) {
             std::fprintf(stderr, "addfromfile_bench: no Russian verse file (install fortunes-ru)\n");

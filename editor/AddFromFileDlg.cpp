@@ -264,7 +264,7 @@ void CAddFromFileDlg::OnFileOpenBible()
     if (dlg.DoModal() != IDOK)
         return;
     VerseArray verses;
-    const BibleRead read = ReadBible(dlg.m_strModule.str(), verses);
+    const BibleRead read = ReadWholeBibleCached(dlg.m_strModule.str(), verses);
     if (read.result != BibleRead::Ok) {
         MessageBox(Message(IDS_BIBLE_UNREADABLE, dlg.m_strModule.c_str()));
         return;

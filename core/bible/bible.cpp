@@ -8,10 +8,17 @@
 #include <versekey.h>
 #include <listkey.h>
 
+#include <swversion.h>
+
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <utility>
+
+#include "core/versefile.h"
 
 namespace {
 
@@ -265,11 +272,105 @@ bool ParseReference(const VerseKey& base, const std::string& reference, std::vec
     return true;
 }
 
+// The manager of the last list: the Bibles a window listed are read without loading the
+// library's configuration again.
+std::unique_ptr<PlainBibles> g_pListed;
+
+PlainBibles& Bibles()
+{
+    if (!g_pListed)
+        g_pListed = std::make_unique<PlainBibles>();
+    return *g_pListed;
+}
+
+// Changes with the reader's plain text rules: a cache of another version is not taken.
+constexpr char kReaderVersion[] = "1";
+
+// FNV-1a, enough to tell one state of a module's files from another.
+void Mix(unsigned long long& hash, std::string_view bytes)
+{
+    for (const char ch : bytes) {
+        hash ^= static_cast<unsigned char>(ch);
+        hash *= 1099511628211ULL;
+    }
+}
+
+// The module's cache file: its name, and a hash of the library's and reader's versions and the
+// names, sizes and times of the module's data files. Empty when there is no cache folder.
+std::string CachePath(SWModule& module)
+{
+    std::string folder;
+    if (const char* pszCache = std::getenv("XDG_CACHE_HOME"); pszCache && *pszCache == '/')
+        folder = pszCache;
+    else if (const char* pszHome = std::getenv("HOME"); pszHome && *pszHome)
+        folder = std::string(pszHome) + "/.cache";
+    else
+        return {};
+    unsigned long long hash = 14695981039346656037ULL;
+    Mix(hash, SWORD_VERSION_STR);
+    Mix(hash, kReaderVersion);
+    const char* pszData = module.getConfigEntry("AbsoluteDataPath");
+    if (!pszData)
+        return {};
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(pszData, error)) {
+        std::error_code statError;
+        const auto size = entry.file_size(statError);
+        const auto time = entry.last_write_time(statError);
+        Mix(hash, entry.path().filename().string());
+        Mix(hash, std::to_string(size) + ":" + std::to_string(time.time_since_epoch().count()));
+    }
+    if (error)
+        return {};
+    std::string name = module.getName();
+    for (char& ch : name) {
+        if (ch == '/' || ch == '.')
+            ch = '_';
+    }
+    char suffix[32];
+    std::snprintf(suffix, sizeof(suffix), "-%016llx.tum", hash);
+    return folder + "/tumo/bibles/" + name + suffix;
+}
+
+bool ReadCache(const std::string& path, VerseArray& verses)
+{
+    FILE* pFile = std::fopen(path.c_str(), "rb");
+    if (!pFile)
+        return false;
+    VerseIndexArray entries;
+    const BOOL bRead = ReadVerseFile(pFile, entries, verses);
+    std::fclose(pFile);
+    return bRead && verses.GetSize() > 0;
+}
+
+// Writes the cache and removes the module's caches of other states.
+void WriteCache(const std::string& path, const VerseArray& verses)
+{
+    const std::filesystem::path file(path);
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error)
+        return;
+    const std::string prefix = file.filename().string().substr(0, file.filename().string().rfind('-') + 1);
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
+        const std::string other = entry.path().filename().string();
+        if (other != file.filename().string() && other.rfind(prefix, 0) == 0)
+            std::filesystem::remove(entry.path(), error);
+    }
+    VerseArray copy;  // the writer turns line breaks into "\r\n" in the list it is given
+    for (int i = 0; i < verses.GetSize(); ++i)
+        copy.Add(verses[i]);
+    DisplayOptions options;
+    SetMinutesText(options, "60");
+    ReplaceVerseFileNative(path, copy, options, VerseEncoding::Utf8);
+}
+
 } // namespace
 
 std::vector<BibleModule> ListBibles()
 {
-    PlainBibles bibles;
+    g_pListed = std::make_unique<PlainBibles>();
+    PlainBibles& bibles = *g_pListed;
     std::vector<BibleModule> modules;
     for (const auto& [name, pModule] : bibles.m_mgr.getModules()) {
         if (PlainBibles::IsBible(*pModule))
@@ -281,8 +382,7 @@ std::vector<BibleModule> ListBibles()
 
 BibleRead ReadBible(const std::string& name, VerseArray& verses, const std::string& books, const std::string& references)
 {
-    PlainBibles bibles;
-    SWModule* pModule = bibles.Bible(name);
+    SWModule* pModule = Bibles().Bible(name);
     if (!pModule)
         return {BibleRead::NoModule, name, {}};
     std::unique_ptr<sword::SWKey> key(pModule->createKey());
@@ -317,4 +417,26 @@ BibleRead ReadBible(const std::string& name, VerseArray& verses, const std::stri
         for (int i = 0; i < reader.m_verses.GetSize(); ++i)
             verses.Add(reader.m_verses[i]);
     return {BibleRead::Ok, {}, pModule->getDescription() ? pModule->getDescription() : ""};
+}
+
+BibleRead ReadWholeBibleCached(const std::string& name, VerseArray& verses)
+{
+    SWModule* pModule = Bibles().Bible(name);
+    if (!pModule)
+        return {BibleRead::NoModule, name, {}};
+    const std::string description = pModule->getDescription() ? pModule->getDescription() : "";
+    const std::string cache = CachePath(*pModule);
+    VerseArray cached;
+    if (!cache.empty() && ReadCache(cache, cached)) {
+        verses = std::move(cached);
+        return {BibleRead::Ok, {}, description};
+    }
+    VerseArray read;
+    const BibleRead result = ReadBible(name, read);
+    if (result.result != BibleRead::Ok)
+        return result;
+    if (!cache.empty() && read.GetSize() > 0)
+        WriteCache(cache, read);
+    verses = std::move(read);
+    return result;
 }

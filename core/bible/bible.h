@@ -16,7 +16,8 @@ struct BibleModule {
     std::string description;  // "King James Version"
 };
 
-// The installed Bible modules, by name.
+// The installed Bible modules, by name. The library's view of them is kept for the readers
+// that follow, until the next list.
 std::vector<BibleModule> ListBibles();
 
 struct BibleRead {
@@ -37,3 +38,9 @@ struct BibleRead {
 // `verses` is left as it was.
 BibleRead ReadBible(const std::string& name, VerseArray& verses, const std::string& books = std::string(),
                     const std::string& references = std::string());
+
+// The whole Bible as ReadBible gives it, kept after the first read as a verse file in the
+// user's cache folder ($XDG_CACHE_HOME/tumo/bibles, else ~/.cache/tumo/bibles) under a name
+// that changes with the module's files and this reader, so that a module installed anew or
+// changed is read again. A cache that cannot be written or read costs only the time.
+BibleRead ReadWholeBibleCached(const std::string& name, VerseArray& verses);

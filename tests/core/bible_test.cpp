@@ -1,6 +1,9 @@
 // The Bible reader over the Bibles Debian ships for the SWORD library (sword-text-kjv and
 // sword-text-web, which the build's dependencies install).
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/bible/bible.h"
+#include "core/versefile.h"
 #include "tests/core/bible_verses.h"
 
 namespace {
@@ -104,6 +108,78 @@ TEST(Bible, ListsTheInstalledBibles)
         }
     }
     EXPECT_TRUE(bKjv);
+}
+
+// Points the library at a copy of the KJV module and the cache at a folder of the test's own.
+class BibleCache : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() / ("tumo-bible-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_dir / "sword/mods.d");
+        std::filesystem::create_directories(m_dir / "sword/modules/texts/ztext");
+        std::filesystem::copy_file("/usr/share/sword/mods.d/engKJV2006eb.conf", m_dir / "sword/mods.d/engKJV2006eb.conf");
+        std::filesystem::copy("/usr/share/sword/modules/texts/ztext/engKJV2006eb", Data());
+        setenv("SWORD_PATH", (m_dir / "sword").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (m_dir / "cache").c_str(), 1);
+        ListBibles();  // the kept view of the library now sees the copy alone
+    }
+    void TearDown() override
+    {
+        unsetenv("SWORD_PATH");
+        unsetenv("XDG_CACHE_HOME");
+        ListBibles();
+        std::filesystem::remove_all(m_dir);
+    }
+    std::filesystem::path Data() const { return m_dir / "sword/modules/texts/ztext/engKJV2006eb"; }
+    std::vector<std::filesystem::path> Cached() const
+    {
+        std::vector<std::filesystem::path> files;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir / "cache/tumo/bibles", error))
+            files.push_back(entry.path());
+        return files;
+    }
+
+    std::filesystem::path m_dir;
+};
+
+TEST_F(BibleCache, KeepsTheBibleUntilItsFilesChange)
+{
+    VerseArray direct, first;
+    ASSERT_EQ(ReadBible(kKjv, direct).result, BibleRead::Ok);
+    const BibleRead read = ReadWholeBibleCached(kKjv, first);
+    ASSERT_EQ(read.result, BibleRead::Ok);
+    EXPECT_EQ(read.description, "King James Version");
+    ASSERT_EQ(first.GetSize(), direct.GetSize());
+    for (int i = 0; i < direct.GetSize(); ++i) {
+        ASSERT_EQ(first[i].reference, direct[i].reference);
+        ASSERT_EQ(first[i].text, direct[i].text);
+    }
+    const std::vector<std::filesystem::path> cached = Cached();
+    ASSERT_EQ(cached.size(), 1u);
+
+    // What the cache holds is what the next read gives...
+    VerseArray one;
+    one.Add({CString("Genesis 1:1"), CString("from the cache")});
+    DisplayOptions options;
+    ASSERT_EQ(ReplaceVerseFileNative(cached[0].string(), one, options), VerseSave::Saved);
+    VerseArray second;
+    ASSERT_EQ(ReadWholeBibleCached(kKjv, second).result, BibleRead::Ok);
+    ASSERT_EQ(second.GetSize(), 1);
+    EXPECT_EQ(second[0].text.str(), "from the cache");
+
+    // ... until the module's files change: then the module is read again, and the old cache goes.
+    std::filesystem::last_write_time(Data() / "nt.bzz", std::filesystem::file_time_type::clock::now());
+    VerseArray third;
+    ASSERT_EQ(ReadWholeBibleCached(kKjv, third).result, BibleRead::Ok);
+    EXPECT_EQ(third.GetSize(), 31102);
+    const std::vector<std::filesystem::path> now = Cached();
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_NE(now[0], cached[0]);
+
+    VerseArray none;
+    EXPECT_EQ(ReadWholeBibleCached("NoSuchBible", none).result, BibleRead::NoModule);
 }
 
 } // namespace

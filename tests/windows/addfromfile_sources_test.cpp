@@ -2,6 +2,7 @@
 // files, and the installed Bibles of File > Open Bible...
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -154,6 +155,24 @@ TEST_F(AddFromFileTest, OpenBibleFillsTheSourceWithTheWholeBible)
             Pick(h, IDC_SOURCE_LIST, {john});
             driver::Click(h, IDC_ADD_SELECTED);
             EXPECT_EQ(driver::ListItems(h, IDC_ADD_LIST), Strings{"John 3:16"});
+
+            // Opened again, the Bible comes from the cache the first Open kept: the same verses.
+            const auto cached = std::filesystem::directory_iterator(Path("cache/tumo/bibles"));
+            ASSERT_NE(cached, std::filesystem::directory_iterator());
+            EXPECT_EQ(cached->path().filename().string().rfind("engKJV2006eb-", 0), 0u);
+            desktop.OnDialog("Open Bible", [&](HWND bible) {
+                const Strings rows = driver::ListItems(bible, IDC_BIBLE_LIST);
+                const auto kjv = std::find(rows.begin(), rows.end(), "King James Version (engKJV2006eb, en)");
+                driver::SelectListItem(bible, IDC_BIBLE_LIST, static_cast<int>(kjv - rows.begin()));
+                driver::Click(bible, IDOK);
+            });
+            driver::MenuCommand(h, "File", "Open Bible...");
+            EXPECT_EQ(driver::ListItems(h, IDC_SOURCE_LIST), refs);
+            EXPECT_EQ(driver::Caption(h), "King James Version");
+            ExpectView(h, IDC_SOURCE_LIST, john,
+                       "For God so loved the world, that he gave his only begotten Son, that whosoever believeth in "
+                       "him should not perish, but have everlasting life.",
+                       "John 3:16");
 
             // Cancel leaves the source as it was.
             desktop.OnDialog("Open Bible", [&](HWND bible) { driver::Click(bible, IDCANCEL); });
