@@ -195,6 +195,7 @@ TEST_F(AddFromFileTest, OpenBibleWithNoneInstalledSaysWhereBiblesComeFrom)
             for (const char* what : {"sword-text-kjv", "sword-text-web", "sword-text-sparv", "BibleTime", "installmgr"})
                 EXPECT_NE(text.find(what), std::string::npos) << what;
             EXPECT_FALSE(driver::IsEnabled(bible, IDOK));
+            driver::SavePng(bible, "openbible-none");
             driver::Click(bible, IDCANCEL);
         });
         driver::MenuCommand(h, "File", "Open Bible...");
