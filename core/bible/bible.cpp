@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "core/versefile.h"
+#include "platform/base/codepage.h"
 
 namespace {
 
@@ -193,9 +194,11 @@ public:
         const std::string markup = VerseMarkup(m_module.getRawEntry());
         if (m_module.popError())
             return false;
+        // The library gives UTF-8; a module or book name table of another encoding that slipped
+        // through is taken as Windows-1252, as every other source is.
         std::string text = PlainLine(m_module.renderText(markup.c_str()).c_str());
         if (!text.empty())
-            m_verses.Add({CString(key.getText()), CString(std::move(text))});
+            m_verses.Add({CString(Utf8OrCp1252(key.getText())), CString(Utf8OrCp1252(text))});
         return true;
     }
 

@@ -156,6 +156,19 @@ TEST_F(AddFromFileTest, OpenBibleFillsTheSourceWithTheWholeBible)
             driver::Click(h, IDC_ADD_SELECTED);
             EXPECT_EQ(driver::ListItems(h, IDC_ADD_LIST), Strings{"John 3:16"});
 
+            // "<<" groups verses of the Bible under a description; the search finds its texts.
+            driver::Type(h, IDC_DESCRIPTION, "Genesis 1:1-2");
+            Pick(h, IDC_SOURCE_LIST, {1, 0});
+            driver::Click(h, IDC_ADD_GROUPED);
+            EXPECT_EQ(driver::ListItems(h, IDC_ADD_LIST), (Strings{"John 3:16", "Genesis 1:1-2"}));
+            driver::Type(h, IDC_SEARCH_TEXT, "ONLY BEGOTTEN SON");
+            desktop.OnDialog("Search Results", [&](HWND results) {
+                EXPECT_EQ(driver::ListItems(results, IDC_RESULTS_LIST),
+                          (Strings{"John 1:18", "John 3:16", "John 3:18", "Hebrews 11:17", "I John 4:9"}));
+                driver::Click(results, IDC_CLOSE);
+            });
+            driver::Click(h, IDC_SEARCH);
+
             // Opened again, the Bible comes from the cache the first Open kept: the same verses.
             const auto cached = std::filesystem::directory_iterator(Path("cache/tumo/bibles"));
             ASSERT_NE(cached, std::filesystem::directory_iterator());
