@@ -34,7 +34,7 @@ CString Message(UINT id, Args... args)
     return strText;
 }
 
-// The last part of a path, and whether that part has an extension.
+// The last part of a path.
 std::string BaseName(const std::string& path)
 {
     const size_t slash = path.find_last_of("/\\");
@@ -52,7 +52,9 @@ bool HasDigit(const std::string& s) { return s.find_first_of("0123456789") != st
 
 BEGIN_MESSAGE_MAP(CAddFromFileDlg, CToolTipDialog)
     ON_COMMAND(ID_FILE_OPEN_VERSES, OnFileOpen)
+#ifdef TUMO_HAVE_SWORD
     ON_COMMAND(ID_FILE_OPEN_BIBLE, OnFileOpenBible)
+#endif
     ON_BN_CLICKED(IDC_DELETE, OnDelete)
     ON_BN_CLICKED(IDC_ADD_SELECTED, OnAddSelected)
     ON_BN_CLICKED(IDC_ADD_GROUPED, OnAddGrouped)
@@ -257,9 +259,9 @@ void CAddFromFileDlg::OnFileOpen()
     ShowSource(m_strFileName, std::move(verses));
 }
 
+#ifdef TUMO_HAVE_SWORD
 void CAddFromFileDlg::OnFileOpenBible()
 {
-#ifdef TUMO_HAVE_SWORD
     CBibleDlg dlg(this);
     if (dlg.DoModal() != IDOK)
         return;
@@ -274,8 +276,8 @@ void CAddFromFileDlg::OnFileOpenBible()
         return;
     }
     ShowSource(CString(read.description), std::move(verses));
-#endif
 }
+#endif
 
 // ---- taking verses over ----
 

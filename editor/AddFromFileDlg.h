@@ -24,7 +24,9 @@ public:
     enum { IDD = IDD_ADD_FROM_FILE };
 
     void OnFileOpen();
+#ifdef TUMO_HAVE_SWORD
     void OnFileOpenBible();
+#endif
     void OnAddSelected();
     void OnAddGrouped();
     void OnDelete();

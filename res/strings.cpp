@@ -26,9 +26,11 @@ extern const StringResource g_tumoStrings[] = {
                         "Yes leaves it out; No takes it as a verse."},
     {IDS_SOURCE_FILTERS, "Verse Files (*.tum)|*.tum|Fortune Collections|*|Text and CSV Files|*.txt;*.csv;*.tsv|"
                          "All Files|*||"},
+#ifdef TUMO_HAVE_SWORD
     {IDS_BIBLE_UNREADABLE, "Couldn't read the Bible %s."},
     {IDS_BIBLE_SELECT, "You must select a Bible."},
     {IDS_BIBLE_ROW, "%s (%s, %s)"},
+#endif
 };
 
 extern const std::size_t g_tumoStringCount = sizeof(g_tumoStrings) / sizeof(g_tumoStrings[0]);
