@@ -130,7 +130,7 @@ BOOL CAddFromFileDlg::ChooseSource(CString& strPath)
 {
     CString strFilters;
     strFilters.LoadString(IDS_SOURCE_FILTERS);
-    CFileDialog dlg(TRUE, nullptr, strPath.IsEmpty() ? nullptr : strPath.c_str(), 0, strFilters.c_str(), this);
+    CFileDialog dlg(TRUE, nullptr, nullptr, 0, strFilters.c_str(), this);
     if (dlg.DoModal() != IDOK)
         return FALSE;
     strPath = dlg.GetPathName();
@@ -249,7 +249,7 @@ void CAddFromFileDlg::OnFileOpen()
 {
     // Read into a list of its own and taken only whole, so that a file that fails leaves the
     // window as it was, and no entry on screen ever stands for a verse that is not there.
-    CString strPath = m_strFileName;
+    CString strPath;
     if (!ChooseSource(strPath))
         return;
     VerseArray verses;

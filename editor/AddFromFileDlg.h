@@ -78,7 +78,7 @@ protected:
 private:
     // The file dialog for a source: the name as chosen, ".tum" added only to a name without an
     // extension that names no file while the verse file filter is chosen.
-    BOOL ChooseSource(CString& strPath);
+    BOOL ChooseSource(CString& strPath);  // strPath: the chosen path on TRUE
     // Reads the source at strPath, whatever its kind, into `verses`; FALSE after the message
     // that says why not.
     BOOL ReadSource(const CString& strPath, VerseArray& verses);

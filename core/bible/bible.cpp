@@ -1,14 +1,13 @@
 #include "core/bible/bible.h"
 
+#include <listkey.h>
 #include <localemgr.h>
 #include <markupfiltmgr.h>
 #include <swkey.h>
 #include <swmgr.h>
 #include <swmodule.h>
-#include <versekey.h>
-#include <listkey.h>
-
 #include <swversion.h>
+#include <versekey.h>
 
 #include <cctype>
 #include <cstdio>
