@@ -29,4 +29,4 @@ best() {  # best() LABEL COMMAND...: runs the command RUNS times, prints the bes
 
 best "tumo-verses make --sword $module" "$verses" make --sword "$module" "$tmp/kjv.tum"
 best "diatheke -f plain (Gen 1:1-Rev 22:21)" sh -c "diatheke -b $module -f plain -k 'Gen 1:1-Rev 22:21' > '$tmp/kjv.txt'"
-printf 'verses: %s (tumo-verses), %s lines (diatheke)\n' "$("$verses" list "$tmp/kjv.tum" | wc -l)" "$(grep -c '^[1-3A-Z][^:]*[0-9]:[0-9]*: ' "$tmp/kjv.txt")"
+printf 'verses: %s (tumo-verses), %s (diatheke)\n' "$("$verses" list "$tmp/kjv.tum" | wc -l)" "$(grep -oE '[A-Z][A-Za-z ]* [0-9]+:[0-9]+: ' "$tmp/kjv.txt" | wc -l)"
