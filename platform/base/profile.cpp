@@ -162,7 +162,8 @@ DWORD CopyOut(std::string_view value, LPSTR buffer, DWORD size)
         while (n > 0 && (static_cast<unsigned char>(value[n]) & 0xC0) == 0x80)
             --n;
     }
-    std::memcpy(buffer, value.data(), n);
+    if (n > 0)  // an empty default's view has no data to copy from
+        std::memcpy(buffer, value.data(), n);
     buffer[n] = '\0';
     return static_cast<DWORD>(n);
 }
