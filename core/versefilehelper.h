@@ -14,7 +14,7 @@ public:
     // Defined apart from tumo_core, since it needs the toolkit's file dialog.
     static BOOL ChooseVerseFile(CString& strFileName, BOOL bOpen);
 
-    // fopen of the path in `pszMode`; pFile is null when that fails. The path is held as the
-    // program holds it (UTF-8, "\" allowed).
+    // Opens the path in `pszMode` ("rb" only a plain file, without waiting on a FIFO); pFile is
+    // null when that fails. The path is held as the program holds it (UTF-8, "\" allowed).
     static BOOL OpenFileStream(FILE*& pFile, const CString& strPath, const char* pszMode);
 };

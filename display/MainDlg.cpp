@@ -118,6 +118,13 @@ BOOL CMainDlg::OnInitDialog()
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
+    // Settings that cannot be read (a FIFO, a folder, no permission) are not waited on: Tumo
+    // runs on its defaults, and leaves the file alone.
+    const std::string strProblem = SettingsFileProblem(m_szIniPath);
+    if (!strProblem.empty())
+        MessageBox(CString("Couldn't read the settings file ") + m_szIniPath + " (" + strProblem.c_str() +
+                   ").\nTumo starts with its default settings.");
+
     LoadHoldSettings();
     if (LoadSettings()) {
         // A pause that outlived the last run goes on; one that ended meanwhile is over.

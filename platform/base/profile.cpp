@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "codepage.h"
+#include "crt.h"
 #include "replacefile.h"
 
 namespace {
@@ -122,7 +123,7 @@ bool ReadLine(std::FILE* f, Line& line)
 // Looks the key up, reading the file one line at a time so that a huge file costs no memory.
 bool FindValue(const std::string& path, std::string_view section, std::string_view key, std::string& value)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = OpenPlainFileForReading(path.c_str());
     if (!f)
         return false;
     Line line;
@@ -186,7 +187,7 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     const std::string path = NativePath(fileName);
 
     std::vector<Line> lines;
-    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+    if (std::FILE* in = OpenPlainFileForReading(path.c_str())) {
         Line line;
         while (ReadLine(in, line))
             lines.push_back(line);
@@ -249,6 +250,19 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 
     const auto write = [&lines](std::FILE* out) { return WriteLines(out, lines); };
     return ReplaceFileContents(path, write) == FileReplace::Replaced ? TRUE : FALSE;
+}
+
+std::string SettingsFileProblem(LPCSTR fileName)
+{
+    const std::string path = NativePath(fileName);
+    std::FILE* f = OpenPlainFileForReading(path.c_str());
+    if (f) {
+        std::fclose(f);
+        return {};
+    }
+    if (errno == ENOENT)
+        return {};
+    return errno == EINVAL ? "it is not a plain file" : std::strerror(errno);
 }
 
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer)
