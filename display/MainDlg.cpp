@@ -151,16 +151,29 @@ BOOL CMainDlg::LoadSettings()
     char szFileName[MAX_PATH];
     if (GetPrivateProfileStringA(kSection, kFileNameKey, nullptr, szFileName, sizeof szFileName, m_szIniPath) > 0) {
         m_strFileName = szFileName;
+        // A name that is not UTF-8 was written by an earlier Tumo in Windows-1252, and the file
+        // system may hold those very bytes: they are tried first, then the name in UTF-8.
+        const CString strBytes(GetPrivateProfileBytes(kSection, kFileNameKey, m_szIniPath));
+        FILE* pFile = nullptr;
+        if (strBytes != m_strFileName && strBytes.GetLength() < MAX_PATH && OpenFileStream(pFile, strBytes, "rb")) {
+            std::fclose(pFile);
+            m_strFileName = strBytes;
+        }
+        m_strIniFileName = m_strFileName;
         return TRUE;
     }
     return FALSE;
 }
 
+// FileName is written only when the user chose another file: a name tumo.ini gave stays as its
+// bytes were, whether or not the file could be opened.
 void CMainDlg::SaveSettings()
 {
     if (m_strFileName.IsEmpty())
         return;
-    WritePrivateProfileStringA(kSection, kFileNameKey, m_strFileName, m_szIniPath);
+    if (m_strFileName != m_strIniFileName &&
+        WritePrivateProfileStringA(kSection, kFileNameKey, m_strFileName, m_szIniPath))
+        m_strIniFileName = m_strFileName;
     SaveLastVerse();
 }
 

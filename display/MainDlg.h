@@ -62,6 +62,7 @@ protected:
     NOTIFYICONDATA m_nid;
     CEdit m_editFileName;
     CString m_strFileName;
+    CString m_strIniFileName;  // FileName as tumo.ini last held it (as read or written)
     CButton m_btnStartStop;
     CStatic m_staticStatus;
     CString m_strStatus;

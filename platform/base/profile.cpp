@@ -121,7 +121,8 @@ bool ReadLine(std::FILE* f, Line& line)
 }
 
 // Looks the key up, reading the file one line at a time so that a huge file costs no memory.
-bool FindValue(const std::string& path, std::string_view section, std::string_view key, std::string& value)
+bool FindValue(const std::string& path, std::string_view section, std::string_view key, std::string& value,
+               bool bConvert = true)
 {
     std::FILE* f = OpenPlainFileForReading(path.c_str());
     if (!f)
@@ -143,7 +144,7 @@ bool FindValue(const std::string& path, std::string_view section, std::string_vi
         std::string_view k, v;
         if (inSection && KeyValue(line.text, k, v) && SameName(k, key)) {
             // A value an earlier Tumo wrote in Windows-1252 is not valid UTF-8.
-            value = Utf8OrCp1252(v);
+            value = bConvert ? Utf8OrCp1252(v) : std::string(v);
             found = true;
         }
     }
@@ -250,6 +251,14 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 
     const auto write = [&lines](std::FILE* out) { return WriteLines(out, lines); };
     return ReplaceFileContents(path, write) == FileReplace::Replaced ? TRUE : FALSE;
+}
+
+std::string GetPrivateProfileBytes(LPCSTR section, LPCSTR key, LPCSTR fileName)
+{
+    std::string value;
+    if (section && key && fileName && FindValue(NativePath(fileName), section, key, value, false))
+        return value.substr(0, value.find('\0'));
+    return {};
 }
 
 std::string SettingsFileProblem(LPCSTR fileName)

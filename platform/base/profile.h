@@ -13,6 +13,11 @@
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
                                LPCSTR fileName);
 
+// The value of `key` as GetPrivateProfileStringA finds it, but with its bytes as the file holds
+// them: a value that is not UTF-8 (a file name in an older Tumo's Windows-1252, as the file
+// system may still hold it) is not converted. Empty when the key is missing.
+std::string GetPrivateProfileBytes(LPCSTR section, LPCSTR key, LPCSTR fileName);
+
 // Sets `key` in `section` to `value`, changing only that line; the section and the file are
 // created when missing. Every other line of the file is kept as it was. A null `value` removes
 // the key. A value with blanks at its ends, or in quotes of its own, is written in double quotes,

@@ -134,9 +134,46 @@ INSTANTIATE_TEST_SUITE_P(
                      "/nowhere/a.tum", "0"},
         SettingsCase{"MissingLastVerseIsZero", "[Tumo]\nFileName=/nowhere/a.tum\n", "/nowhere/a.tum", true,
                      "/nowhere/a.tum", "0"},
-        SettingsCase{"LongFileNameCutTo259", "[Tumo]\nFileName=" + kLong + "\n", kLong.substr(0, 259), true,
-                     kLong.substr(0, 259), "0"}),
+        // A name that could not be opened is not written back, cut or not.
+        SettingsCase{"LongFileNameCutTo259", "[Tumo]\nFileName=" + kLong + "\n", kLong.substr(0, 259), true, kLong, "0"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A FileName an earlier Tumo wrote in Windows-1252 ("caf\xE9"): the file of those very bytes is
+// opened first, then the one of the name in UTF-8; whichever opens, or none, tumo.ini keeps its
+// bytes.
+TEST_F(StartupTest, AFileNameInWindows1252OpensItsFileAndIsKeptAsItWas)
+{
+    const struct {
+        const char* name;
+        const char* onDisk;  // the verse file's name, or none
+        bool opens;
+    } cases[] = {
+        {"the bytes as they stand", "caf\xE9.tum", true},
+        {"the name in UTF-8", "caf\u00E9.tum", true},
+        {"neither", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"caf\xE9.tum", "caf\u00E9.tum"})
+            std::filesystem::remove(Path(name));
+        if (c.onDisk)
+            WriteVerses(c.onDisk, {{"R", "t"}}, false, "1");
+        WriteSettings(Path("caf\xE9.tum"), "0");
+        const std::string before = ReadFile("tumo.ini");
+        if (!c.opens)
+            desktop.ExpectBox(("Couldn't open " + Path("caf\u00E9.tum")).c_str(), IDOK, CString("tumo"));
+        desktop.OnDialog(kCaption, [&](HWND h) {
+            EXPECT_EQ(driver::Text(h, IDC_START_STOP), c.opens ? "Stop" : "Start");
+            if (c.opens)
+                desktop.ExpectBox("This will stop and close Tumo, continue?", IDYES);
+            driver::Click(h, IDCANCEL);
+        });
+        CMainDlg dlg;
+        RunAsMain(dlg);
+        EXPECT_EQ(ReadFile("tumo.ini").substr(0, before.find("LastVerse")), before.substr(0, before.find("LastVerse")))
+            << "FileName as it was";
+    }
+}
 
 TEST_F(StartupTest, QuitWritesOnlyItsOwnLinesAndKeepsTheRest)
 {
