@@ -154,26 +154,30 @@ BOOL CMainDlg::LoadSettings()
         // A name that is not UTF-8 was written by an earlier Tumo in Windows-1252, and the file
         // system may hold those very bytes: they are tried first, then the name in UTF-8.
         const CString strBytes(GetPrivateProfileBytes(kSection, kFileNameKey, m_szIniPath));
-        FILE* pFile = nullptr;
-        if (strBytes != m_strFileName && strBytes.GetLength() < MAX_PATH && OpenFileStream(pFile, strBytes, "rb")) {
+        const auto opens = [this](const CString& strPath) {
+            FILE* pFile = nullptr;
+            if (!OpenFileStream(pFile, strPath, "rb"))
+                return false;
             std::fclose(pFile);
+            return true;
+        };
+        if (strBytes != m_strFileName && strBytes.GetLength() < MAX_PATH && opens(strBytes))
             m_strFileName = strBytes;
-        }
-        m_strIniFileName = m_strFileName;
+        else if (!opens(m_strFileName))
+            m_unopened = {m_strFileName, strBytes};
         return TRUE;
     }
     return FALSE;
 }
 
-// FileName is written only when the user chose another file: a name tumo.ini gave stays as its
-// bytes were, whether or not the file could be opened.
 void CMainDlg::SaveSettings()
 {
     if (m_strFileName.IsEmpty())
         return;
-    if (m_strFileName != m_strIniFileName &&
-        WritePrivateProfileStringA(kSection, kFileNameKey, m_strFileName, m_szIniPath))
-        m_strIniFileName = m_strFileName;
+    // A name tumo.ini gave that could not be opened goes back as its bytes were, not converted
+    // or cut.
+    const bool bUnopened = m_strFileName == m_unopened.name;
+    WritePrivateProfileStringA(kSection, kFileNameKey, bUnopened ? m_unopened.bytes : m_strFileName, m_szIniPath);
     SaveLastVerse();
 }
 

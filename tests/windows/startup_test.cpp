@@ -139,18 +139,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A FileName an earlier Tumo wrote in Windows-1252 ("caf\xE9"): the file of those very bytes is
-// opened first, then the one of the name in UTF-8; whichever opens, or none, tumo.ini keeps its
-// bytes.
+// opened first, then the one of the name in UTF-8. tumo.ini then names the file that opened, as
+// it stands on disk; where none opened, it keeps its bytes.
 TEST_F(StartupTest, AFileNameInWindows1252OpensItsFileAndIsKeptAsItWas)
 {
     const struct {
         const char* name;
         const char* onDisk;  // the verse file's name, or none
         bool opens;
+        const char* after;  // the name FileName holds after Quit
     } cases[] = {
-        {"the bytes as they stand", "caf\xE9.tum", true},
-        {"the name in UTF-8", "caf\u00E9.tum", true},
-        {"neither", nullptr, false},
+        {"the bytes as they stand", "caf\xE9.tum", true, "caf\xE9.tum"},
+        {"the name in UTF-8", "caf\u00E9.tum", true, "caf\u00E9.tum"},
+        {"neither", nullptr, false, "caf\xE9.tum"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,8 +171,8 @@ TEST_F(StartupTest, AFileNameInWindows1252OpensItsFileAndIsKeptAsItWas)
         });
         CMainDlg dlg;
         RunAsMain(dlg);
-        EXPECT_EQ(ReadFile("tumo.ini").substr(0, before.find("LastVerse")), before.substr(0, before.find("LastVerse")))
-            << "FileName as it was";
+        const std::string ini = ReadFile("tumo.ini");
+        EXPECT_NE(ini.find("FileName=" + Path(c.after) + "\n"), std::string::npos) << ini;
     }
 }
 
