@@ -154,6 +154,8 @@ bool VerseFileHolds(const CString& strPath, VerseArray& verses, const DisplayOpt
         cookie_io_functions_t io{};
         io.write = CompareWrite;
         pFile = fopencookie(&c, "w", io);
+        if (pFile)
+            std::setvbuf(pFile, nullptr, _IOFBF, 1 << 16);  // one read of the file per block
     }
     bool bSame = false;
     if (pFile) {

@@ -121,9 +121,12 @@ BOOL CMainDlg::OnInitDialog()
     // Settings that cannot be read (a FIFO, a folder, no permission) are not waited on: Tumo
     // runs on its defaults, and leaves the file alone.
     const std::string strProblem = SettingsFileProblem(m_szIniPath);
-    if (!strProblem.empty())
-        MessageBox(CString("Couldn't read the settings file ") + m_szIniPath + " (" + strProblem.c_str() +
+    if (!strProblem.empty()) {
+        CString strIni(m_szIniPath);
+        strIni.Replace("\\", "/");
+        MessageBox("Couldn't read the settings file " + strIni + " (" + strProblem.c_str() +
                    ").\nTumo starts with its default settings.");
+    }
 
     LoadHoldSettings();
     if (LoadSettings()) {

@@ -1,5 +1,6 @@
 // Start-up of the main window and the settings file it reads and writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QIcon>
 #include <QWidget>
@@ -174,6 +175,25 @@ TEST_F(StartupTest, AFileNameInWindows1252OpensItsFileAndIsKeptAsItWas)
         const std::string ini = ReadFile("tumo.ini");
         EXPECT_NE(ini.find("FileName=" + Path(c.after) + "\n"), std::string::npos) << ini;
     }
+}
+
+// A tumo.ini that is a FIFO is not waited on: Tumo says it cannot read it, starts stopped on its
+// defaults, and Quit leaves the FIFO as it was.
+TEST_F(StartupTest, SettingsThatCannotBeReadAreSaidAndLeftAlone)
+{
+    ASSERT_EQ(::mkfifo(Path("tumo.ini").c_str(), 0600), 0);
+    desktop.ExpectBox(("Couldn't read the settings file " + std::filesystem::canonical(m_dir).string() +
+                       "/tumo.ini (it is not a plain file).\nTumo starts with its default settings.")
+                          .c_str(),
+                      IDOK, CString("tumo"));
+    desktop.OnDialog(kCaption, [&](HWND h) {
+        EXPECT_EQ(driver::Text(h, IDC_FILENAME), "");
+        EXPECT_EQ(driver::Text(h, IDC_START_STOP), "Start");
+        driver::Click(h, IDCANCEL);
+    });
+    CMainDlg dlg;
+    RunAsMain(dlg);
+    EXPECT_TRUE(std::filesystem::is_fifo(Path("tumo.ini")));
 }
 
 TEST_F(StartupTest, QuitWritesOnlyItsOwnLinesAndKeepsTheRest)
