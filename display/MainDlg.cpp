@@ -119,6 +119,16 @@ BOOL CMainDlg::OnInitDialog()
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
+    // Settings that cannot be read (a FIFO, a folder, no permission) are not waited on: Tumo
+    // runs on its defaults, and leaves the file alone.
+    const std::string strProblem = SettingsFileProblem(m_szIniPath);
+    if (!strProblem.empty()) {
+        CString strIni(m_szIniPath);
+        strIni.Replace("\\", "/");
+        MessageBox("Couldn't read the settings file " + strIni + " (" + strProblem.c_str() +
+                   ").\nTumo starts with its default settings.");
+    }
+
     LoadHoldSettings();
     if (LoadSettings()) {
         // A pause that outlived the last run goes on; one that ended meanwhile is over.
@@ -145,6 +155,20 @@ BOOL CMainDlg::LoadSettings()
     char szFileName[MAX_PATH];
     if (GetPrivateProfileStringA(kSection, kFileNameKey, nullptr, szFileName, sizeof szFileName, m_szIniPath) > 0) {
         m_strFileName = szFileName;
+        // A name that is not UTF-8 was written by an earlier Tumo in Windows-1252, and the file
+        // system may hold those very bytes: they are tried first, then the name in UTF-8.
+        const CString strBytes(GetPrivateProfileBytes(kSection, kFileNameKey, m_szIniPath));
+        const auto opens = [this](const CString& strPath) {
+            FILE* pFile = nullptr;
+            if (!OpenFileStream(pFile, strPath, "rb"))
+                return false;
+            std::fclose(pFile);
+            return true;
+        };
+        if (strBytes != m_strFileName && strBytes.GetLength() < MAX_PATH && opens(strBytes))
+            m_strFileName = strBytes;
+        else if (!opens(m_strFileName))
+            m_unopened = {m_strFileName, strBytes};
         return TRUE;
     }
     return FALSE;
@@ -154,7 +178,10 @@ void CMainDlg::SaveSettings()
 {
     if (m_strFileName.IsEmpty())
         return;
-    WritePrivateProfileStringA(kSection, kFileNameKey, m_strFileName, m_szIniPath);
+    // A name tumo.ini gave that could not be opened goes back as its bytes were, not converted
+    // or cut.
+    const bool bUnopened = m_strFileName == m_unopened.name;
+    WritePrivateProfileStringA(kSection, kFileNameKey, bUnopened ? m_unopened.bytes : m_strFileName, m_szIniPath);
     SaveLastVerse();
 }
 

@@ -66,6 +66,10 @@ protected:
     NOTIFYICONDATA m_nid;
     CEdit m_editFileName;
     CString m_strFileName;
+    // FileName as read from tumo.ini and as its bytes stand there, where that file could not be opened.
+    struct {
+        CString name, bytes;
+    } m_unopened;
     CButton m_btnStartStop;
     CStatic m_staticStatus;
     CString m_strStatus;

@@ -2,7 +2,8 @@
 // fortune collections, the text form). Any crash, sanitizer report or failed property aborts.
 //
 // Properties beyond "no fault": a file the whole-file reader accepts reads the same through the
-// single-verse readers, and writing what was read gives a file that reads back the same verses.
+// single-verse readers, and writing what was read gives a file that reads back the same verses,
+// in the encoding it was written in: a marked (UTF-8) file is written marked again.
 
 #include <cstddef>
 #include <cstdint>
@@ -59,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     VerseIndexArray entries;
     VerseArray verses;
     DisplayOptions options;
-    const bool bWhole = ReadVerseFile(f, entries, verses, &options);
+    VerseEncoding encoding = VerseEncoding::Windows1252;
+    const bool bWhole = ReadVerseFile(f, entries, verses, &options, &encoding);
     VerseArray plain;
     Check(ReadVerseFile(f, entries, plain) == bWhole);
 
@@ -89,12 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         char* pBuffer = nullptr;
         size_t nBuffer = 0;
         FILE* out = open_memstream(&pBuffer, &nBuffer);
-        Check(out && WriteVerseFile(out, verses, options));
+        VerseEncoding written = VerseEncoding::Windows1252;
+        Check(out && WriteVerseFile(out, verses, options, encoding, &written));
         std::fclose(out);
+        Check(encoding != VerseEncoding::Utf8 || written == VerseEncoding::Utf8);
         FILE* in = OpenBytes(reinterpret_cast<const std::uint8_t*>(pBuffer), nBuffer);
         VerseArray again;
         DisplayOptions optionsAgain;
-        Check(in && ReadVerseFile(in, entries, again, &optionsAgain));
+        VerseEncoding encodingAgain = VerseEncoding::Windows1252;
+        Check(in && ReadVerseFile(in, entries, again, &optionsAgain, &encodingAgain));
+        Check(encodingAgain == written);
         std::fclose(in);
         std::free(pBuffer);
         Check(again.GetSize() == plain.GetSize());

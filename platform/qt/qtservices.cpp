@@ -1,6 +1,7 @@
 // The desktop services on Qt: timers and the clock, message boxes, the file dialog, popup menus,
 // tray icons, documents, what the desktop says of its user, and the folder claim.
 #include "platform/qt/qtservices.h"
+#include "platform/qt/unshownnames.h"
 
 #include <QCursor>
 #include <QDesktopServices>
@@ -310,6 +311,7 @@ std::optional<CString> QtDesktopServices::FileDialog(HWND owner, const FileDialo
         else
             dialog.selectFile(initial);
     }
+    AddUnshownNamesNote(dialog);
     if (!platform::ModalLoop::MayRun())
         return std::nullopt;
     // Modal to its owner only, by the owner's disabling, as a message box is.
