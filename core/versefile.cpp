@@ -669,5 +669,5 @@ VerseSave ReplaceVerseFileNative(const std::string& strNativePath, VerseArray& v
 
 CString VerseSaveFailedMessage(const CString& strPath)
 {
-    return "Couldn't save " + strPath + "\nNothing has been changed.";
+    return TrF("Couldn't save %s\nNothing has been changed.", strPath.c_str());
 }

@@ -14,6 +14,7 @@
 
 #include "core/verse.h"
 #include "platform/base/cstring.h"
+#include "platform/base/translate.h"
 #include "platform/base/wintypes.h"
 
 inline constexpr DWORD VERSE_FILE_MAGIC = 777;
@@ -50,7 +51,7 @@ enum class VerseRead {
     OutOfMemory,   // a text buffer could not be had
 };
 
-inline constexpr char VERSE_FILE_DAMAGED_TEXT[] = "The verse file is damaged.";
+inline constexpr char VERSE_FILE_DAMAGED_TEXT[] = TR_NOOP("The verse file is damaged.");
 
 // Checks the magic at position 0 and reads the count; Damaged when the file is too short for
 // the index table and trailer that count needs.

@@ -15,6 +15,7 @@
 #include "editor/SetupDlg.h"
 #include "platform/base/crt.h"
 #include "platform/base/profile.h"
+#include "platform/base/translate.h"
 #include "platform/services.h"
 
 UINT WM_TRAY_NOTIFY = RegisterWindowMessageA("commdlg_FindReplace");
@@ -109,7 +110,7 @@ BOOL CMainDlg::OnInitDialog()
 
     m_nid = NOTIFYICONDATA{};
     m_nid.cbSize = kNotifyIconDataSize;
-    std::strcpy(m_nid.szTip, "Tumo Stopped");
+    std::snprintf(m_nid.szTip, sizeof m_nid.szTip, "%s", Tr("Tumo Stopped"));
     m_nid.uID = TRAY_ICON_ID;
     m_nid.hWnd = m_hWnd;
     m_nid.uCallbackMessage = WM_TRAY_NOTIFY;
@@ -125,8 +126,8 @@ BOOL CMainDlg::OnInitDialog()
     if (!strProblem.empty()) {
         CString strIni(m_szIniPath);
         strIni.Replace("\\", "/");
-        MessageBox("Couldn't read the settings file " + strIni + " (" + strProblem.c_str() +
-                   ").\nTumo starts with its default settings.");
+        MessageBox(TrF("Couldn't read the settings file %s (%s).\nTumo starts with its default settings.",
+                       strIni.c_str(), strProblem.c_str()));
     }
 
     LoadHoldSettings();
@@ -226,7 +227,7 @@ BOOL CMainDlg::ReadDisplayOptions()
 {
     FILE* pFile = nullptr;
     if (!OpenFileStream(pFile, m_strFileName, "rb")) {
-        MessageBox("Couldn't open " + m_strFileName);
+        MessageBox(TrF("Couldn't open %s", m_strFileName.c_str()));
         return FALSE;
     }
     DWORD nCount = 0;
@@ -263,9 +264,11 @@ VerseRead CMainDlg::ReadDisplayOptions(FILE* pFile, DWORD& nCount)
 void CMainDlg::FormatStatus()
 {
     if (m_bRandom)
-        m_strStatus.Format("Verses will be shown randomly every %u minutes.", m_nIntervalMs / kMsPerMinute);
+        m_strStatus = TrNF("Verses will be shown randomly every %u minutes.", "Verses will be shown randomly every %u minutes.",
+                           m_nIntervalMs / kMsPerMinute, m_nIntervalMs / kMsPerMinute);
     else
-        m_strStatus.Format("Verses will be shown in order every %u minutes.", m_nIntervalMs / kMsPerMinute);
+        m_strStatus = TrNF("Verses will be shown in order every %u minutes.", "Verses will be shown in order every %u minutes.",
+                           m_nIntervalMs / kMsPerMinute, m_nIntervalMs / kMsPerMinute);
 }
 
 void CMainDlg::SetTrayTip(const char* tip)
@@ -278,17 +281,17 @@ void CMainDlg::SetTrayTip(const char* tip)
 // why it waits.
 void CMainDlg::UpdateTrayTip()
 {
-    CString tip = m_bRunning ? "Tumo Started" : "Tumo Stopped";
+    CString tip = m_bRunning ? Tr("Tumo Started") : Tr("Tumo Stopped");
     if (m_tPausedUntil)
-        tip += "\nPaused until " + ClockText(m_tPausedUntil);
+        tip += "\n" + TrF("Paused until %s", ClockText(m_tPausedUntil).c_str());
     if (m_bRunning) {
         switch (m_wait) {
-        case Wait::Away: tip += "\nWaiting until you are back"; break;
-        case Wait::DoNotDisturb: tip += "\nWaiting: do not disturb"; break;
-        case Wait::FullScreen: tip += "\nWaiting: full screen"; break;
+        case Wait::Away: tip += CString("\n") + Tr("Waiting until you are back"); break;
+        case Wait::DoNotDisturb: tip += CString("\n") + Tr("Waiting: do not disturb"); break;
+        case Wait::FullScreen: tip += CString("\n") + Tr("Waiting: full screen"); break;
         case Wait::None:
             if (m_tNextVerse)
-                tip += "\nNext verse at " + ClockText(m_tNextVerse);
+                tip += "\n" + TrF("Next verse at %s", ClockText(m_tNextVerse).c_str());
             break;
         }
     }
@@ -304,7 +307,7 @@ void CMainDlg::OnStartStop()
         m_wait = Wait::None;
         m_tNextVerse = 0;
         m_bRunning = FALSE;
-        m_btnStartStop.SetWindowText("Start");
+        m_btnStartStop.SetWindowText(Tr("Start"));
         UpdateTrayTip();
         return;
     }
@@ -313,7 +316,7 @@ void CMainDlg::OnStartStop()
     if (m_tPausedUntil)
         EndPause();
     if (m_strFileName.IsEmpty()) {
-        MessageBox("You must select a verse file.");
+        MessageBox(Tr("You must select a verse file."));
         return;
     }
     if (!ReadDisplayOptions())
@@ -326,11 +329,11 @@ void CMainDlg::OnStartStop()
     UpdateData(FALSE);
 
     if (SetTimer(DISPLAY_TIMER_ID, m_nIntervalMs, nullptr) == 0) {
-        MessageBox("Failed to create timer in startstop function.", "BAD ERROR", MB_OK | MB_ICONERROR);
+        MessageBox(Tr("Failed to create timer in startstop function."), Tr("BAD ERROR"), MB_OK | MB_ICONERROR);
         return;
     }
     m_bRunning = TRUE;
-    m_btnStartStop.SetWindowText("Stop");
+    m_btnStartStop.SetWindowText(Tr("Stop"));
     m_tNextVerse = Services().Time() + m_nIntervalMs / 1000;
     UpdateTrayTip();
 }
@@ -382,7 +385,7 @@ void CMainDlg::DeliverVerse()
     if (!m_bRunning)
         return;
     if (SetTimer(DISPLAY_TIMER_ID, m_nIntervalMs, nullptr) == 0) {
-        MessageBox("Failed to create timer in ontimer function.", "BAD ERROR", MB_OK | MB_ICONERROR);
+        MessageBox(Tr("Failed to create timer in ontimer function."), Tr("BAD ERROR"), MB_OK | MB_ICONERROR);
         return;
     }
     m_tNextVerse = Services().Time() + m_nIntervalMs / 1000;
@@ -439,7 +442,7 @@ void CMainDlg::OnStartAtLogin()
 {
     const bool on = !StartsAtLogin();
     if (!SetStartAtLogin(on))
-        MessageBox((on ? "Couldn't save " : "Couldn't remove ") + AutostartPath());
+        MessageBox(on ? TrF("Couldn't save %s", AutostartPath().c_str()) : TrF("Couldn't remove %s", AutostartPath().c_str()));
 }
 
 void CMainDlg::OnHoldWhileBusy()
@@ -460,7 +463,7 @@ void CMainDlg::ShowVerse()
     UpdateData(TRUE);
     FILE* pFile = nullptr;
     if (!OpenFileStream(pFile, m_strFileName, "rb")) {
-        MessageBox("Couldn't open " + m_strFileName);
+        MessageBox(TrF("Couldn't open %s", m_strFileName.c_str()));
         return;
     }
     DWORD nCount = 0;
@@ -474,7 +477,7 @@ void CMainDlg::ShowVerse()
     UpdateData(FALSE);
     if (nCount == 0) {  // nothing to pick from
         std::fclose(pFile);
-        MessageBox(NO_VERSES_TEXT);
+        MessageBox(Tr(NO_VERSES_TEXT));
         return;
     }
 
@@ -523,7 +526,7 @@ void CMainDlg::OnOK()
 void CMainDlg::OnCancel()
 {
     if (m_bRunning) {
-        if (MessageBox("This will stop and close Tumo, continue?", "Question", MB_YESNO | MB_ICONQUESTION) == IDNO)
+        if (MessageBox(Tr("This will stop and close Tumo, continue?"), Tr("Question"), MB_YESNO | MB_ICONQUESTION) == IDNO)
             return;
     }
     // An open editor asks about its unsaved verses first (and its Add From File window about
@@ -595,21 +598,21 @@ LRESULT CMainDlg::OnTrayNotify(WPARAM, LPARAM lParam)
         GetCursorPos(&pt);
         CMenu menu;
         menu.Attach(CreatePopupMenu());
-        menu.AppendMenu(MF_STRING, ID_TRAY_SHOW, "Show Tumo");
-        menu.AppendMenu(MF_STRING, ID_TRAY_SETUP, "Verse Setup");
+        menu.AppendMenu(MF_STRING, ID_TRAY_SHOW, Tr("Show Tumo"));
+        menu.AppendMenu(MF_STRING, ID_TRAY_SETUP, Tr("Verse Setup"));
         if (m_bRunning) {
             menu.AppendMenu(MF_SEPARATOR);
-            menu.AppendMenu(MF_STRING, ID_TRAY_SHOW_VERSE_NOW, "Show a Verse Now");
-            menu.AppendMenu(MF_STRING, ID_TRAY_PAUSE_HOUR, "Pause for 1 Hour");
-            menu.AppendMenu(MF_STRING, ID_TRAY_PAUSE_TOMORROW, "Pause Until Tomorrow");
+            menu.AppendMenu(MF_STRING, ID_TRAY_SHOW_VERSE_NOW, Tr("Show a Verse Now"));
+            menu.AppendMenu(MF_STRING, ID_TRAY_PAUSE_HOUR, Tr("Pause for 1 Hour"));
+            menu.AppendMenu(MF_STRING, ID_TRAY_PAUSE_TOMORROW, Tr("Pause Until Tomorrow"));
         }
         menu.AppendMenu(MF_SEPARATOR);
-        menu.AppendMenu(MF_CHECKABLE | (m_bHoldWhileBusy ? MF_CHECKED : 0), ID_TRAY_HOLD_BUSY, "Hold While Busy");
-        menu.AppendMenu(MF_CHECKABLE | (m_bHoldWhileAway ? MF_CHECKED : 0), ID_TRAY_HOLD_AWAY, "Hold While Away");
-        menu.AppendMenu(MF_CHECKABLE | (StartsAtLogin() ? MF_CHECKED : 0), ID_TRAY_START_AT_LOGIN, "Start at Login");
+        menu.AppendMenu(MF_CHECKABLE | (m_bHoldWhileBusy ? MF_CHECKED : 0), ID_TRAY_HOLD_BUSY, Tr("Hold While Busy"));
+        menu.AppendMenu(MF_CHECKABLE | (m_bHoldWhileAway ? MF_CHECKED : 0), ID_TRAY_HOLD_AWAY, Tr("Hold While Away"));
+        menu.AppendMenu(MF_CHECKABLE | (StartsAtLogin() ? MF_CHECKED : 0), ID_TRAY_START_AT_LOGIN, Tr("Start at Login"));
         menu.AppendMenu(MF_SEPARATOR);
-        menu.AppendMenu(MF_STRING, IDC_START_STOP, m_bRunning ? "Stop Tumo" : "Start Tumo");
-        menu.AppendMenu(MF_STRING, ID_TRAY_QUIT, "Quit Tumo");
+        menu.AppendMenu(MF_STRING, IDC_START_STOP, m_bRunning ? Tr("Stop Tumo") : Tr("Start Tumo"));
+        menu.AppendMenu(MF_STRING, ID_TRAY_QUIT, Tr("Quit Tumo"));
         // The menu takes the pointer and the keyboard for itself; the window stays where it is,
         // since the tray asks for the menu too when only its tip changed.
         m_bTrayMenuUp = TRUE;
@@ -629,7 +632,7 @@ void CMainDlg::OnTrayShow()
 void CMainDlg::OnFileOpen()
 {
     if (m_bRunning) {
-        MessageBox("You must stop Tumo before selecting another verse file.");
+        MessageBox(Tr("You must stop Tumo before selecting another verse file."));
         return;
     }
     // Until a verse file has been chosen, the dialog starts among the samples.
@@ -656,16 +659,26 @@ void CMainDlg::OnSetup()
 
 void CMainDlg::OnFileHelp()
 {
-    const char* pszPage = "help\\tumo.htm";
+    // The page in the user's language where there is one (help/de/tumo.htm), else the English one.
+    CString strPage = "help\\tumo.htm";
+    for (const std::string& language : TrLanguages()) {
+        const CString strTranslated = "help\\" + CString(language) + "\\tumo.htm";
+        if (!ShellDocumentPath(strTranslated).IsEmpty()) {
+            strPage = strTranslated;
+            break;
+        }
+    }
+    const char* pszPage = strPage;
     const HINSTANCE result = ShellExecuteA(nullptr, "open", pszPage, nullptr, nullptr, SW_SHOWMAXIMIZED);
     const int nResult = static_cast<int>(reinterpret_cast<std::intptr_t>(result));
     // The page is there but nothing on this desktop opens it: say where it is.
     if (nResult == SE_ERR_NOASSOC)
-        MessageBox("Tumo could not start a program to open the help page (xdg-open, in the package xdg-utils).\n\n"
-                   "Open the page in a web browser:\n" + ShellDocumentPath(pszPage),
-                   "Error", MB_OK | MB_ICONERROR);
+        MessageBox(TrF("Tumo could not start a program to open the help page (xdg-open, in the package xdg-utils).\n\n"
+                       "Open the page in a web browser:\n%s",
+                       ShellDocumentPath(pszPage).c_str()),
+                   Tr("Error"), MB_OK | MB_ICONERROR);
     else if (nResult <= 32)
-        MessageBox("Error opening help file, tumo.htm", "Error", MB_OK | MB_ICONERROR);
+        MessageBox(Tr("Error opening help file, tumo.htm"), Tr("Error"), MB_OK | MB_ICONERROR);
 }
 
 void CMainDlg::OnPaint()

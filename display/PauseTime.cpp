@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/localetime.h"
+
 namespace {
 
 constexpr int kMorningHour = 6;
@@ -18,7 +20,7 @@ CString LocalTimeText(std::time_t t, const char* format)
 
 } // namespace
 
-CString ClockText(std::time_t t) { return LocalTimeText(t, "%H:%M"); }
+CString ClockText(std::time_t t) { return LocaleTimeText(t); }
 
 CString DateTimeText(std::time_t t) { return LocalTimeText(t, "%Y-%m-%d %H:%M:%S"); }
 

@@ -6,7 +6,7 @@
 
 #include "platform/base/cstring.h"
 
-// "14:30".
+// The time of day as the locale writes it: "14:30", "2:30 PM".
 CString ClockText(std::time_t t);
 // "2024-03-06 06:00:00", as the settings file keeps it.
 CString DateTimeText(std::time_t t);

@@ -1,5 +1,7 @@
 #include "display/VersePopupDlg.h"
 
+#include "platform/base/translate.h"
+
 #include "display/VerseMessages.h"
 
 #include <algorithm>
@@ -31,7 +33,7 @@ CString PopupShownText(const CString& strText)
     if (shown.size() < 2 || shown.compare(shown.size() - 2, 2, "\r\n") != 0)
         shown += "\r\n";
     shown += "\r\n";
-    shown += VERSE_GOES_ON_TEXT;
+    shown += Tr(VERSE_GOES_ON_TEXT);
     return CString(std::move(shown));
 }
 
@@ -78,14 +80,14 @@ void CVersePopupDlg::StepVerse(BOOL bBackward)
 {
     FILE* pFile = nullptr;
     if (!OpenFileStream(pFile, m_strFileName, "rb")) {
-        MessageBox("Couldn't open " + m_strFileName);
+        MessageBox(TrF("Couldn't open %s", m_strFileName.c_str()));
         return;
     }
     DWORD nCount = 0;
     VerseRead result = ReadVerseHeader(pFile, nCount);
     if (result == VerseRead::Ok && nCount == 0) {
         std::fclose(pFile);
-        MessageBox(NO_VERSES_TEXT);
+        MessageBox(Tr(NO_VERSES_TEXT));
         return;
     }
     if (result == VerseRead::Ok) {

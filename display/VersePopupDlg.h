@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/versefilehelper.h"
+#include "platform/base/translate.h"
 #include "platform/bitmapbutton.h"
 #include "platform/window.h"
 #include "res/resource.h"
@@ -14,7 +15,7 @@
 // verse's text, cut at a character, and says below it that the verse goes on.
 inline constexpr int POPUP_SHOWN_BYTES = 65536;
 inline constexpr int POPUP_SHOWN_LINES = 5000;
-inline constexpr char VERSE_GOES_ON_TEXT[] = "[The verse goes on. The editor shows it whole.]";
+inline constexpr char VERSE_GOES_ON_TEXT[] = TR_NOOP("[The verse goes on. The editor shows it whole.]");
 
 // The text as the pop-up shows it ("\r\n" line breaks).
 CString PopupShownText(const CString& strText);

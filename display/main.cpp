@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "display/VerseApp.h"
+#include "platform/base/translate.h"
 #include "res/templates.h"
 
 // The one application object.
@@ -27,9 +28,9 @@ std::optional<int> OnVersionOption();
 std::optional<int> OnTrayOption() { return std::nullopt; }
 
 const Option kOptions[] = {
-    {"--tray", "start with the main window hidden in the tray", OnTrayOption},
-    {"--help", "print this help and exit", OnHelpOption},
-    {"--version", "print the version and exit", OnVersionOption},
+    {"--tray", TR_NOOP("start with the main window hidden in the tray"), OnTrayOption},
+    {"--help", TR_NOOP("print this help and exit"), OnHelpOption},
+    {"--version", TR_NOOP("print the version and exit"), OnVersionOption},
 };
 
 // Ends an option that prints: what it wrote must have reached standard output.
@@ -37,20 +38,20 @@ int Printed()
 {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return 0;
-    std::fprintf(stderr, "tumo: write error: %s\n", errno ? std::strerror(errno) : "standard output");
+    std::fputs(TrF("tumo: write error: %s\n", errno ? std::strerror(errno) : Tr("standard output")), stderr);
     return 1;
 }
 
 std::optional<int> OnHelpOption()
 {
-    std::fputs("Usage: tumo [OPTION]\n"
-               "Keeps an icon in the tray and shows a verse from a verse file every few minutes.\n"
-               "Settings are kept in tumo.ini in the folder Tumo is started from.\n"
-               "\n"
-               "Options:\n",
+    std::fputs(Tr("Usage: tumo [OPTION]\n"
+                  "Keeps an icon in the tray and shows a verse from a verse file every few minutes.\n"
+                  "Settings are kept in tumo.ini in the folder Tumo is started from.\n"
+                  "\n"
+                  "Options:\n"),
                stdout);
     for (const Option& option : kOptions)
-        std::printf("  %-12s %s\n", option.name, option.text);
+        std::printf("  %-12s %s\n", option.name, Tr(option.text));
     return Printed();
 }
 
@@ -64,6 +65,7 @@ std::optional<int> OnVersionOption()
 
 int main(int argc, char** argv)
 {
+    InitTranslations();
     // Tumo's own options come first; every other argument is the toolkit's (-platform, -session).
     for (int i = 1; i < argc; ++i) {
         for (const Option& option : kOptions) {

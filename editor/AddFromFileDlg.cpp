@@ -15,13 +15,14 @@
 #include "editor/BibleDlg.h"
 #endif
 #include "editor/SearchResultsDlg.h"
+#include "platform/base/translate.h"
 #include "platform/base/casefold.h"
 #include "platform/base/codepage.h"
 #include "platform/filedialog.h"
 
 namespace {
 
-const char kSelectVerse[] = "You must select a verse to add.";
+const char kSelectVerse[] = TR_NOOP("You must select a verse to add.");
 
 // The string table's text with its placeholders filled.
 template <class... Args>
@@ -104,9 +105,11 @@ BOOL CAddFromFileDlg::OnInitDialog()
 void CAddFromFileDlg::UpdateVerseCounts()
 {
     CString strCount;
-    strCount.Format("%i Verses: (double click to view)", m_versesToAdd.GetSize());
+    strCount = TrNF("%i Verses: (double click to view)", "%i Verses: (double click to view)", m_versesToAdd.GetSize(),
+                    m_versesToAdd.GetSize());
     m_staticAddListLabel.SetWindowText(strCount);
-    strCount.Format("%i Verses: (double click to view)", m_sourceVerses.GetSize());
+    strCount = TrNF("%i Verses: (double click to view)", "%i Verses: (double click to view)", m_sourceVerses.GetSize(),
+                    m_sourceVerses.GetSize());
     m_staticListLabel.SetWindowText(strCount);
 }
 
@@ -116,7 +119,7 @@ BOOL CAddFromFileDlg::GetSelectedIndexes(const CListBox& list, std::vector<int>&
     try {
         indexes.assign(static_cast<size_t>(nCount > 0 ? nCount : 0), 0);
     } catch (const std::bad_alloc&) {
-        MessageBox("mem", "malloc error", MB_OK | MB_ICONERROR);
+        MessageBox(Tr("mem"), Tr("malloc error"), MB_OK | MB_ICONERROR);
         return FALSE;
     }
     if (nCount > 0)
@@ -148,7 +151,7 @@ BOOL CAddFromFileDlg::ReadTable(const CString& strPath, const std::string& conte
     // a header of other words: the user says.
     const std::vector<std::string> cells = FirstTableRow(content, separator);
     if (cells.size() == 2 && !IsTableHeader(cells) && !HasDigit(cells[0]) &&
-        MessageBox(Message(IDS_SOURCE_HEADER, strPath.c_str(), cells[0].c_str(), cells[1].c_str()), "Question",
+        MessageBox(Message(IDS_SOURCE_HEADER, strPath.c_str(), cells[0].c_str(), cells[1].c_str()), Tr("Question"),
                    MB_YESNO | MB_ICONQUESTION) == IDYES)
         header = TableHeader::Skip;
     const TableProblem problem = ParseTable(content, separator, header, verses);
@@ -167,7 +170,7 @@ BOOL CAddFromFileDlg::ReadSource(const CString& strPath, VerseArray& verses)
 {
     FILE* pFile = nullptr;
     if (!OpenFileStream(pFile, strPath, "rb")) {
-        MessageBox("Couldn't open " + strPath);
+        MessageBox(TrF("Couldn't open %s", strPath.c_str()));
         return FALSE;
     }
     char head[4];
@@ -178,7 +181,7 @@ BOOL CAddFromFileDlg::ReadSource(const CString& strPath, VerseArray& verses)
         const BOOL bRead = ReadVerseFile(pFile, entries, verses);
         std::fclose(pFile);
         if (!bRead)
-            MessageBox("Doesn't seem to be a vlid Tumo file.");
+            MessageBox(Tr("Doesn't seem to be a vlid Tumo file."));
         return bRead;
     }
 
@@ -191,13 +194,13 @@ BOOL CAddFromFileDlg::ReadSource(const CString& strPath, VerseArray& verses)
             content.append(buffer, n);
     } catch (const std::bad_alloc&) {
         std::fclose(pFile);
-        MessageBox("mem", "malloc error", MB_OK | MB_ICONERROR);
+        MessageBox(Tr("mem"), Tr("malloc error"), MB_OK | MB_ICONERROR);
         return FALSE;
     }
     const bool bError = std::ferror(pFile) != 0;
     std::fclose(pFile);
     if (bError) {
-        MessageBox("Couldn't open " + strPath);
+        MessageBox(TrF("Couldn't open %s", strPath.c_str()));
         return FALSE;
     }
 
@@ -219,8 +222,8 @@ BOOL CAddFromFileDlg::ReadSource(const CString& strPath, VerseArray& verses)
     case SourceKind::VerseFile:
     case SourceKind::Unknown:
         // A verse file too short for its magic, or a file of no kind known.
-        MessageBox(IsTumName(strPath.str()) ? CString("Doesn't seem to be a vlid Tumo file.")
-                                                               : Message(IDS_SOURCE_UNKNOWN, strPath.c_str()));
+        MessageBox(IsTumName(strPath.str()) ? CString(Tr("Doesn't seem to be a vlid Tumo file."))
+                                            : Message(IDS_SOURCE_UNKNOWN, strPath.c_str()));
         return FALSE;
     }
     if (verses.GetSize() == 0) {
@@ -284,7 +287,7 @@ void CAddFromFileDlg::OnFileOpenBible()
 void CAddFromFileDlg::OnAddSelected()
 {
     if (m_listSource.GetSelCount() <= 0) {
-        MessageBox(kSelectVerse);
+        MessageBox(Tr(kSelectVerse));
         return;
     }
     std::vector<int> indexes;
@@ -304,11 +307,11 @@ void CAddFromFileDlg::OnAddGrouped()
 {
     UpdateData(TRUE);
     if (m_listSource.GetSelCount() <= 0) {
-        MessageBox(kSelectVerse);
+        MessageBox(Tr(kSelectVerse));
         return;
     }
     if (m_strDescription.IsEmpty()) {
-        MessageBox("You must enter a new description for the grouped verses.");
+        MessageBox(Tr("You must enter a new description for the grouped verses."));
         m_editDescription.SetFocus();
         return;
     }
@@ -335,7 +338,7 @@ void CAddFromFileDlg::OnDelete()
 {
     if (m_listAdd.GetSelCount() <= 0)
         return;
-    if (MessageBox("Delete selected verses?", "Question", MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (MessageBox(Tr("Delete selected verses?"), Tr("Question"), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     std::vector<int> indexes;
     if (!GetSelectedIndexes(m_listAdd, indexes))
@@ -387,12 +390,12 @@ void CAddFromFileDlg::OnSearch()
 {
     UpdateData(TRUE);
     if (m_strSearch.IsEmpty()) {
-        MessageBox("You must enter some search criteria.");
+        MessageBox(Tr("You must enter some search criteria."));
         m_editSearch.SetFocus();
         return;
     }
     if (m_sourceVerses.GetSize() == 0) {
-        MessageBox("No verses to search. You must open a verse file first.");
+        MessageBox(Tr("No verses to search. You must open a verse file first."));
         m_editSearch.SetFocus();
         return;
     }
@@ -401,7 +404,7 @@ void CAddFromFileDlg::OnSearch()
     m_strSearch.MakeLower();
     FindVerses(m_sourceVerses, m_strSearch, dlg.m_matches);
     if (dlg.m_matches.GetSize() == 0) {
-        MessageBox("No matches found.");
+        MessageBox(Tr("No matches found."));
         return;
     }
     m_pSearchResultsDlg = &dlg;
@@ -444,7 +447,7 @@ BOOL CAddFromFileDlg::QueryClose()
 {
     CSearchResultsDlg* pResults = m_pSearchResultsDlg;
     if (m_bChanged || (pResults && pResults->m_chosen.GetSize() > 0)) {
-        const int nAnswer = MessageBox("Add verses?", "Question", MB_YESNOCANCEL | MB_ICONQUESTION);
+        const int nAnswer = MessageBox(Tr("Add verses?"), Tr("Question"), MB_YESNOCANCEL | MB_ICONQUESTION);
         if (nAnswer == IDCANCEL)
             return FALSE;
         if (nAnswer == IDYES) {

@@ -1,5 +1,7 @@
 #include "editor/SearchResultsDlg.h"
 
+#include "platform/base/translate.h"
+
 BEGIN_MESSAGE_MAP(CSearchResultsDlg, CDialog)
     ON_LBN_SELCHANGE(IDC_RESULTS_LIST, OnSelChangeResults)
     ON_LBN_DBLCLK(IDC_RESULTS_LIST, OnDblClkResults)
@@ -35,7 +37,8 @@ BOOL CSearchResultsDlg::OnInitDialog()
 void CSearchResultsDlg::UpdateResultCount()
 {
     CString strCount;
-    strCount.Format("%i Verses: (double click to add)", m_matches.GetSize());
+    strCount = TrNF("%i Verses: (double click to add)", "%i Verses: (double click to add)", m_matches.GetSize(),
+                    m_matches.GetSize());
     m_staticListLabel.SetWindowText(strCount);
 }
 
@@ -55,18 +58,18 @@ void CSearchResultsDlg::OnDblClkResults()
     if (nSel == LB_ERR)
         return;
     m_chosen.Add(m_matches[nSel]);
-    MessageBox("Added " + m_matches[nSel].reference);
+    MessageBox(TrF("Added %s", m_matches[nSel].reference.c_str()));
 }
 
 void CSearchResultsDlg::OnAddAll()
 {
     if (m_listResults.GetCount() == 0) {
-        MessageBox("Nothing to add.");
+        MessageBox(Tr("Nothing to add."));
         return;
     }
     for (int i = 0; i < m_matches.GetSize(); ++i)
         m_chosen.Add(m_matches[i]);
-    MessageBox("All Verses Added.");
+    MessageBox(Tr("All Verses Added."));
 }
 
 void CSearchResultsDlg::OnCancel() { CDialog::OnCancel(); }

@@ -1,5 +1,7 @@
 #include "editor/SetupDlg.h"
 
+#include "platform/base/translate.h"
+
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -9,9 +11,9 @@
 
 namespace {
 
-const char kSaveQuestion[] = "Save changes?";
-const char kFillInBoth[] = "You must fill in a reference and a verse before you can add.";
-const char kNothingToSave[] = "Nothing to save.";
+const char kSaveQuestion[] = TR_NOOP("Save changes?");
+const char kFillInBoth[] = TR_NOOP("You must fill in a reference and a verse before you can add.");
+const char kNothingToSave[] = TR_NOOP("Nothing to save.");
 
 } // namespace
 
@@ -107,7 +109,7 @@ BOOL CSetupDlg::OnInitDialog()
 void CSetupDlg::UpdateVerseCount()
 {
     CString strCount;
-    strCount.Format("%i Verses:", m_verses.GetSize());
+    strCount = TrNF("%i Verses:", "%i Verses:", m_verses.GetSize(), m_verses.GetSize());
     m_staticListLabel.SetWindowText(strCount);
 }
 
@@ -131,7 +133,7 @@ BOOL CSetupDlg::QuerySaveChanges()
 {
     if (!IsModified())
         return TRUE;
-    const int nAnswer = MessageBox(kSaveQuestion, "Question", MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int nAnswer = MessageBox(Tr(kSaveQuestion), Tr("Question"), MB_YESNOCANCEL | MB_ICONQUESTION);
     if (nAnswer == IDCANCEL)
         return FALSE;
     if (nAnswer == IDNO)
@@ -141,7 +143,7 @@ BOOL CSetupDlg::QuerySaveChanges()
     UpdateData(TRUE);
     if (IsVerseTyped()) {
         if (m_strReference.IsEmpty() || m_strText.IsEmpty()) {
-            MessageBox(kFillInBoth);
+            MessageBox(Tr(kFillInBoth));
             m_editReference.SetFocus();
             return FALSE;
         }
@@ -205,7 +207,7 @@ void CSetupDlg::OnFileOpen()
         return;
     FILE* pFile = nullptr;
     if (!OpenFileStream(pFile, strPath, "rb")) {
-        MessageBox("Couldn't open " + strPath);
+        MessageBox(TrF("Couldn't open %s", strPath.c_str()));
         return;
     }
     VerseIndexArray entries;  // not kept: a save writes the index anew
@@ -215,7 +217,7 @@ void CSetupDlg::OnFileOpen()
     const BOOL bRead = ReadVerseFile(pFile, entries, verses, &options, &encoding, VerseLineBreaks::CrLf);
     std::fclose(pFile);
     if (!bRead) {
-        MessageBox("Doesn't seem to be a valid Tumo file.");
+        MessageBox(Tr("Doesn't seem to be a valid Tumo file."));
         return;
     }
 
@@ -258,7 +260,7 @@ CSetupDlg::Save CSetupDlg::SaveFile()
 CSetupDlg::Save CSetupDlg::SaveFileAs()
 {
     if (m_listVerses.GetCount() == 0) {
-        MessageBox(kNothingToSave);
+        MessageBox(Tr(kNothingToSave));
         return Save::NothingToSave;
     }
     if (!ChooseVerseFile(m_strFileName, FALSE))
@@ -272,7 +274,7 @@ CSetupDlg::Save CSetupDlg::SaveVerseFile()
     OnSelChangeVerseList();  // the verse in the fields first
     UpdateData(TRUE);
     if (m_verses.GetSize() == 0) {
-        MessageBox(kNothingToSave);
+        MessageBox(Tr(kNothingToSave));
         return Save::NothingToSave;
     }
 
@@ -283,7 +285,7 @@ CSetupDlg::Save CSetupDlg::SaveVerseFile()
     // message in between, so the display never reads a half-written file.
     switch (ReplaceVerseFile(m_strFileName, m_verses, options, m_encoding, &written)) {
     case VerseSave::CannotOpen:
-        MessageBox("Couldn't open " + m_strFileName);
+        MessageBox(TrF("Couldn't open %s", m_strFileName.c_str()));
         return Save::NotSaved;
     case VerseSave::Failed:
         MessageBox(VerseSaveFailedMessage(m_strFileName));
@@ -293,7 +295,7 @@ CSetupDlg::Save CSetupDlg::SaveVerseFile()
     }
     m_encoding = written;  // a file once written in UTF-8 stays so
     m_bChanged = FALSE;
-    MessageBox(m_strFileName + "\nsaved successfully.");
+    MessageBox(TrF("%s\nsaved successfully.", m_strFileName.c_str()));
     return Save::Saved;
 }
 
@@ -336,7 +338,9 @@ void CSetupDlg::OnEndSession(BOOL bEnding)
     if (m_verses.GetSize() == 0)
         return;
     if (WriteRecoveryFile(m_strFileName, m_verses, options, m_encoding).IsEmpty())
-        std::fprintf(stderr, "tumo: no folder took a file for the %d unsaved verses\n", m_verses.GetSize());
+        std::fputs(TrNF("tumo: no folder took a file for the %d unsaved verse\n",
+                        "tumo: no folder took a file for the %d unsaved verses\n", m_verses.GetSize(), m_verses.GetSize()),
+                   stderr);
 }
 
 void CSetupDlg::OnFileAddFromFile()
@@ -420,7 +424,7 @@ void CSetupDlg::OnAdd()
 {
     UpdateData(TRUE);
     if (m_strReference.IsEmpty() || m_strText.IsEmpty()) {
-        MessageBox(kFillInBoth);
+        MessageBox(Tr(kFillInBoth));
         m_editReference.SetFocus();
         return;
     }
@@ -435,10 +439,10 @@ void CSetupDlg::OnDelete()
 {
     const int nSel = m_listVerses.GetCurSel();
     if (nSel == LB_ERR) {
-        MessageBox("You must select a verse to delete.");
+        MessageBox(Tr("You must select a verse to delete."));
         return;
     }
-    if (MessageBox("Delete " + m_verses[nSel].reference, "Question", MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (MessageBox(TrF("Delete %s", m_verses[nSel].reference.c_str()), Tr("Question"), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     UpdateData(TRUE);  // keeps the minutes typed since the file was read
     m_listVerses.DeleteString(static_cast<UINT>(nSel));

@@ -252,6 +252,10 @@ BOOL AfxEnableControlContainer();
 // Runs the application object: the body of main() of a program on this platform.
 int AfxWinMain(int argc, char** argv);
 
+// Mirrors the windows made from now on where the catalog of the user's language says it is
+// written right to left; AfxWinMain does it, test programs call it.
+void ApplyTextDirection();
+
 // Hands mouse messages to PreTranslateMessage; AfxWinMain does it, test programs call it.
 void InstallMousePreTranslation();
 

@@ -12,6 +12,7 @@
 #include "codepage.h"
 #include "crt.h"
 #include "replacefile.h"
+#include "translate.h"
 
 namespace {
 
@@ -271,7 +272,7 @@ std::string SettingsFileProblem(LPCSTR fileName)
     }
     if (errno == ENOENT)
         return {};
-    return errno == EINVAL ? "it is not a plain file" : std::strerror(errno);
+    return errno == EINVAL ? Tr("it is not a plain file") : std::strerror(errno);
 }
 
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer)

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "templates.h"
+#include "translate.h"
 
 namespace {
 const ResourceModule* g_module = nullptr;
@@ -18,7 +19,7 @@ const char* AfxFindString(UINT id)
         return nullptr;
     for (std::size_t i = 0; i < g_module->stringCount; ++i) {
         if (g_module->strings[i].id == id)
-            return g_module->strings[i].text;
+            return Tr(g_module->strings[i].text);
     }
     return nullptr;
 }

@@ -70,8 +70,13 @@ BOOL CBitmapButton::LoadBitmaps(LPCSTR up, LPCSTR down)
 void CBitmapButton::SizeToContent()
 {
     const SIZE size = m_bitmap.GetSize();
-    if (QWidget* w = platform::WidgetOf(m_hWnd))
+    if (QWidget* w = platform::WidgetOf(m_hWnd)) {
+        // A mirrored dialog measures from the right: the button keeps its right edge.
+        const int right = w->x() + w->width();
         w->setFixedSize(size.cx, size.cy);
+        if (w->isRightToLeft())
+            w->move(right - size.cx, w->y());
+    }
 }
 
 void CBitmapButton::DrawItem(CPaintDC& dc, UINT state)

@@ -17,6 +17,7 @@
 #include <climits>
 #include <vector>
 
+#include "platform/base/translate.h"
 #include "platform/qt/handles.h"
 #include "platform/qt/listbox.h"
 #include "platform/qt/ownerdraw.h"
@@ -416,25 +417,29 @@ HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, dou
     case ControlClass::Button: {
         auto* b = new ButtonHandle;
         h = b;
-        b->m_caption = ctl.text;
+        // Template texts are shown in the user's language; a picture button's caption names its
+        // pictures, so it is kept as written and only its spoken name is translated.
+        const char* text = Tr(ctl.text);
         const UINT type = ctl.style & BS_TYPEMASK;
+        b->m_caption = type == BS_OWNERDRAW ? ctl.text : text;
         if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) {
-            w = new WholeButton<QCheckBox>(ToQt(ctl.text), client);
+            w = new WholeButton<QCheckBox>(ToQt(text), client);
         } else if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
-            auto* r = new WholeButton<QRadioButton>(ToQt(ctl.text), client);
+            auto* r = new WholeButton<QRadioButton>(ToQt(text), client);
             GroupFor(dialog, client, ctl)->addButton(r);
             w = r;
         } else if (type == BS_GROUPBOX) {
-            w = new QGroupBox(ToQt(ctl.text), client);
+            w = new QGroupBox(ToQt(text), client);
             // It lies over the controls in its frame, made before it; they take the mouse.
             w->setAttribute(Qt::WA_TransparentForMouseEvents);
         } else if (type == BS_OWNERDRAW) {
             w = new OwnerDrawButton(client);
             // A picture button says what it does through its caption: "CLOSE" is "Close".
             const QString caption = ToQt(ctl.text);
-            w->setAccessibleName(caption.left(1).toUpper() + caption.mid(1).toLower());
+            const QString name = caption.left(1).toUpper() + caption.mid(1).toLower();
+            w->setAccessibleName(ToQt(Tr(name.toUtf8().constData())));
         } else {
-            w = new QPushButton(ToQt(ctl.text), client);
+            w = new QPushButton(ToQt(text), client);
         }
         if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             QObject::connect(button, &QAbstractButton::clicked, button, [h] { NotifyParent(h, BN_CLICKED); });
@@ -463,7 +468,7 @@ HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, dou
             });
             w = m;
         } else {
-            auto* l = new QLineEdit(ToQt(ctl.text), client);
+            auto* l = new QLineEdit(ToQt(Tr(ctl.text)), client);
             l->setReadOnly(ctl.style & ES_READONLY);
             l->setFrame((ctl.style & WS_BORDER) != 0);
             if (ctl.style & ES_NUMBER)
@@ -489,7 +494,7 @@ HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, dou
             label->setPixmap(icon.pixmap(32, 32));
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         } else {
-            label->setText(ToQt(ctl.text));
+            label->setText(ToQt(Tr(ctl.text)));
             label->setWordWrap(true);
             // A one-line caption that the desktop's font makes wider than the template's runs
             // on to the right rather than losing its end.
@@ -514,8 +519,13 @@ HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, dou
     h->style = ctl.style;
     h->parent = dialog;
     dialog->children.push_back(h);
-    w->setGeometry(static_cast<int>(ctl.x * unitX + 0.5), static_cast<int>(ctl.y * unitY + 0.5),
-                   std::max(static_cast<int>(ctl.cx * unitX + 0.5), widen), static_cast<int>(ctl.cy * unitY + 0.5));
+    const int width = std::max(static_cast<int>(ctl.cx * unitX + 0.5), widen);
+    int x = static_cast<int>(ctl.x * unitX + 0.5);
+    // A mirrored dialog places each control from its right edge; a caption that runs on goes
+    // on to the left, where its text runs.
+    if (client->isRightToLeft())
+        x = client->width() - x - width;
+    w->setGeometry(x, static_cast<int>(ctl.y * unitY + 0.5), width, static_cast<int>(ctl.cy * unitY + 0.5));
     // Mouse moves reach PreTranslateMessage whether or not a button is down, as on the
     // original platform.
     w->setMouseTracking(true);

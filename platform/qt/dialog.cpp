@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "platform/base/translate.h"
 #include "platform/qt/handles.h"
 #include "platform/qt/modal.h"
 #include "platform/qt/ownerdraw.h"
@@ -126,7 +127,7 @@ void BuildMenuBar(QMenuBar* bar, HWND dialog, const MenuTemplate& menu)
 {
     for (std::size_t i = 0; i < menu.itemCount; ++i) {
         const MenuItemTemplate& top = menu.items[i];
-        QMenu* popup = bar->addMenu(ToQt(top.text));
+        QMenu* popup = bar->addMenu(ToQt(Tr(top.text)));
         for (std::size_t k = 0; k < top.popupCount; ++k) {
             const MenuItemTemplate& item = top.popup[k];
             if (!item.text) {
@@ -134,7 +135,7 @@ void BuildMenuBar(QMenuBar* bar, HWND dialog, const MenuTemplate& menu)
                 continue;
             }
             const UINT id = item.id;
-            QObject::connect(popup->addAction(ToQt(item.text)), &QAction::triggered, popup,
+            QObject::connect(popup->addAction(ToQt(Tr(item.text))), &QAction::triggered, popup,
                              [dialog, id] { PostMessage(dialog, WM_COMMAND, MAKELONG(static_cast<WORD>(id), 0), 0); });
         }
     }
@@ -191,7 +192,7 @@ HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner)
         flags |= Qt::WindowStaysOnTopHint;
     auto* w = new DialogWidget(appWindow ? nullptr : WidgetOf(owner), flags);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
-    w->setWindowTitle(ToQt(tmpl.caption));
+    w->setWindowTitle(ToQt(Tr(tmpl.caption)));
     // Modal by DoModal's disabling of its owner alone, not in the toolkit's or the window
     // manager's eyes: an application-modal window would block the tray icon's own window, and a
     // window manager hands the owner's activation (Show Tumo bringing back a minimised main

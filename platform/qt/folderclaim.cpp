@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/base/translate.h"
 #include "platform/qt/handles.h"
 #include "platform/window.h"
 
@@ -84,10 +85,10 @@ bool FolderClaim::Claim(const QString& folder, HWND window, UINT message, WPARAM
     if (m_folderFd >= 0 || (m_server && errno != EWOULDBLOCK))
         return true;
     if (errno == EWOULDBLOCK)
-        std::fprintf(stderr, "tumo: Tumo already runs in this folder\n");
+        std::fputs(Tr("tumo: Tumo already runs in this folder\n"), stderr);
     else
-        std::fprintf(stderr, "tumo: cannot make sure that no other Tumo runs in this folder: %s\n",
-                     std::strerror(errno));
+        std::fputs(TrF("tumo: cannot make sure that no other Tumo runs in this folder: %s\n", std::strerror(errno)),
+                   stderr);
     Release();
     return false;
 }
@@ -138,7 +139,7 @@ bool FolderClaim::ClaimByRuntimeFolder(const QString& runtime, const QString& fo
         // Taken, and not listening yet: the holder is starting. It is waited for a while; one
         // that never answers still holds the folder, and a second Tumo would share its settings.
         if (waited.elapsed() > kAnswerMs) {
-            std::fprintf(stderr, "tumo: Tumo already runs in this folder, but does not answer\n");
+            std::fputs(Tr("tumo: Tumo already runs in this folder, but does not answer\n"), stderr);
             ::close(fd);
             return false;
         }
@@ -155,8 +156,9 @@ void FolderClaim::Listen(const QString& socketPath)
     QLocalServer::removeServer(socketPath);
     QObject::connect(m_server, &QLocalServer::newConnection, this, [this] { OnConnection(); });
     if (!m_server->listen(socketPath))
-        std::fprintf(stderr, "tumo: a second start in this folder cannot reach this one: %s\n",
-                     qPrintable(m_server->errorString()));
+        std::fputs(TrF("tumo: a second start in this folder cannot reach this one: %s\n",
+                       qPrintable(m_server->errorString())),
+                   stderr);
 }
 
 void FolderClaim::OnConnection()

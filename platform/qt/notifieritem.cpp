@@ -1,6 +1,7 @@
 #include "platform/qt/notifieritem.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -368,7 +369,8 @@ public:
     explicit MenuObject(NotifierItem& item) : m_item(item) {}
 
     uint Version() const { return 3; }
-    QString TextDirection() const { return QStringLiteral("ltr"); }
+    // The menu reads as the windows do: right to left where the language is written so.
+    QString TextDirection() const { return QGuiApplication::isRightToLeft() ? QStringLiteral("rtl") : QStringLiteral("ltr"); }
     QString Status() const { return QStringLiteral("normal"); }
     QStringList IconThemePath() const { return {}; }
 

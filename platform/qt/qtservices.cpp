@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QDesktopServices>
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGridLayout>
@@ -26,6 +27,7 @@
 #include <climits>
 #include <ctime>
 
+#include "platform/base/translate.h"
 #include "platform/qt/folderclaim.h"
 #include "platform/qt/handles.h"
 #include "platform/qt/modal.h"
@@ -54,6 +56,35 @@ protected:
 
 // The file dialog, taking a name typed with double quotes as the one name it is (Qt would read a
 // list of names).
+// The buttons of a box in the user's language, from the program's own catalog: the toolkit's
+// English words are the texts looked up.
+void NameButtons(QMessageBox& box)
+{
+    static const struct {
+        QMessageBox::StandardButton button;
+        const char* text;
+    } kButtons[] = {
+        {QMessageBox::Ok, TR_NOOP("OK")},         {QMessageBox::Cancel, TR_NOOP("Cancel")},
+        {QMessageBox::Yes, TR_NOOP("&Yes")},      {QMessageBox::No, TR_NOOP("&No")},
+        {QMessageBox::Abort, TR_NOOP("Abort")},   {QMessageBox::Retry, TR_NOOP("Retry")},
+        {QMessageBox::Ignore, TR_NOOP("Ignore")},
+    };
+    for (const auto& b : kButtons) {
+        if (QAbstractButton* button = box.button(b.button))
+            button->setText(ToQt(Tr(b.text)));
+    }
+}
+
+// The file dialog's own words, as far as it lets them be set.
+void NameFileDialogLabels(QFileDialog& dialog)
+{
+    dialog.setLabelText(QFileDialog::LookIn, ToQt(Tr("Look in:")));
+    dialog.setLabelText(QFileDialog::FileName, ToQt(Tr("File &name:")));
+    dialog.setLabelText(QFileDialog::FileType, ToQt(Tr("Files of type:")));
+    dialog.setLabelText(QFileDialog::Accept, ToQt(dialog.acceptMode() == QFileDialog::AcceptOpen ? Tr("&Open") : Tr("&Save")));
+    dialog.setLabelText(QFileDialog::Reject, ToQt(Tr("Cancel")));
+}
+
 class VerseFileDialog : public QFileDialog {
 public:
     explicit VerseFileDialog(QWidget* owner) : QFileDialog(owner)
@@ -136,7 +167,7 @@ private:
     bool MayReplace(const QString& path)
     {
         return acceptMode() != AcceptSave || !confirmReplace || !QFileInfo::exists(path) ||
-               Ask(QMessageBox::Warning, tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
+               Ask(QMessageBox::Warning, ToQt(TrF("%s already exists.\nDo you want to replace it?", QFileInfo(path).fileName().toUtf8().constData())),
                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     }
 
@@ -256,6 +287,7 @@ int QtDesktopServices::MessageBox(HWND owner, const CString& text, const CString
     for (const Choice& c : choices)
         buttons |= c.button;
     box.setStandardButtons(buttons);
+    NameButtons(box);
     box.setDefaultButton(choices.front().button);
     // Esc answers Cancel where there is one, else the only button; Yes/No boxes need an answer.
     NeedsAnswer needsAnswer;
@@ -289,7 +321,8 @@ std::optional<CString> QtDesktopServices::FileDialog(HWND owner, const FileDialo
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.confirmReplace = (request.flags & OFN_OVERWRITEPROMPT) != 0;
-    dialog.setWindowTitle(request.open ? QStringLiteral("Open") : QStringLiteral("Save As"));
+    dialog.setWindowTitle(ToQt(request.open ? Tr("Open") : Tr("Save As")));
+    NameFileDialogLabels(dialog);
     QStringList filters;
     for (const auto& [description, patterns] : request.filters) {
         QString p = ToQt(patterns);

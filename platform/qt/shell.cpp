@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "platform/base/translate.h"
 #include "platform/filedialog.h"
 #include "platform/qt/handles.h"
 #include "platform/services.h"
@@ -204,9 +205,9 @@ INT_PTR CFileDialog::DoModal()
             return IDOK;
         }
         Services().MessageBox(owner,
-                              "Tumo cannot use this file, because its name or the name of its folder holds a "
-                              "line break: tumo.ini could not remember it.\n\nRename the file or the folder, or "
-                              "choose another file.",
+                              Tr("Tumo cannot use this file, because its name or the name of its folder holds a "
+                                 "line break: tumo.ini could not remember it.\n\nRename the file or the folder, or "
+                                 "choose another file."),
                               AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
         const size_t slash = path.find_last_of("/\\");
         if (slash != std::string::npos && slash < breakAt)

@@ -9,6 +9,7 @@
 #include <dirent.h>
 
 #include "platform/base/codepage.h"
+#include "platform/base/translate.h"
 
 namespace {
 
@@ -39,10 +40,12 @@ void AddUnshownNamesNote(QFileDialog& dialog)
     const auto update = [note](const QString& folder) {
         const int n = CountUnshown(folder);
         note->setVisible(n > 0);
-        note->setText(n == 1 ? QStringLiteral("1 name in this folder is not in UTF-8, so it cannot be shown here. "
-                                              "Rename it in UTF-8 to choose it.")
-                             : QStringLiteral("%1 names in this folder are not in UTF-8, so they cannot be shown here. "
-                                              "Rename them in UTF-8 to choose them.").arg(n));
+        note->setText(QString::fromUtf8(
+            TrNF("%d name in this folder is not in UTF-8, so it cannot be shown here. Rename it in UTF-8 to choose it.",
+                 "%d names in this folder are not in UTF-8, so they cannot be shown here. "
+                 "Rename them in UTF-8 to choose them.",
+                 n, n)
+                .c_str()));
     };
     // The list's model follows every way the folder changes: a click, a typed path, a program.
     if (auto* model = dialog.findChild<QFileSystemModel*>())

@@ -1,15 +1,20 @@
 // main() of a program on this platform: the toolkit started, the application object run.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <unistd.h>
 
 #include <cerrno>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/base/translate.h"
 #include "platform/window.h"
 
 namespace {
@@ -33,8 +38,9 @@ std::string NoDisplayLine()
         if (value && *value)
             tried += (tried.empty() ? "" : ", ") + std::string(name) + "=" + value;
     }
-    return std::string(program_invocation_short_name) + ": cannot open a display (" +
-           (tried.empty() ? std::string("DISPLAY and WAYLAND_DISPLAY are not set") : tried) + ")";
+    const CString line = TrF("%s: cannot open a display (%s)", program_invocation_short_name,
+                             tried.empty() ? Tr("DISPLAY and WAYLAND_DISPLAY are not set") : tried.c_str());
+    return line.str();
 }
 
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -56,10 +62,27 @@ void PassHeldMessages(QtMessageHandler handler)
 
 } // namespace
 
+// A language written right to left mirrors every window, menu and box.
+void ApplyTextDirection()
+{
+    QApplication::setLayoutDirection(TrRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
 int AfxWinMain(int argc, char** argv)
 {
     const QtMessageHandler handler = qInstallMessageHandler(HoldMessage);
     QApplication app(argc, argv);
+    // The toolkit takes the whole locale from the environment; numbers stay in the C form so
+    // that settings and verse files are read and written alike in every language.
+    std::setlocale(LC_NUMERIC, "C");
+    ApplyTextDirection();
+    // The toolkit's own words (the file dialog's columns and menus) in the same language, where
+    // its catalogs are installed (qt6-translations-l10n).
+    static QTranslator toolkitTexts;
+    if (!TrLanguages().empty() &&
+        toolkitTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&toolkitTexts);
     qInstallMessageHandler(handler);
     PassHeldMessages(handler);
     // Windows come and go modally; the program ends when its main window's run ends, never

@@ -51,6 +51,27 @@ destdir|$tmp/stage|/opt/tumo|/opt/tumo/libexec/tumo/tumo-desktop
 CASES
 appstreamcli validate --no-net "$p/share/metainfo/org.tumo.Tumo.metainfo.xml" >"$tmp/as.log" 2>&1 ||
   { cat "$tmp/as.log"; fail "appstreamcli validate"; }
+# Each translated help page, where File > Help looks for it.
+src=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$BUILD/CMakeCache.txt")
+for page in "$src"/help/*/tumo.htm; do
+  [ -f "$page" ] || continue
+  lang=$(basename "$(dirname "$page")")
+  cmp -s "$page" "$p/share/tumo/help/$lang/tumo.htm" || fail "the $lang help page is not installed as share/tumo/help/$lang/tumo.htm"
+done
+# Each language of po/: its catalog, and its texts in the desktop entry and the metainfo.
+for lang in $(cat "$BUILD/data/linguas/LINGUAS"); do
+  [ -f "$p/share/locale/$lang/LC_MESSAGES/tumo.mo" ] || fail "the $lang catalog is not installed"
+  grep -q "^Comment\[$lang\]=" "$p/share/applications/org.tumo.Tumo.desktop" || fail "the desktop entry has no $lang comment"
+  grep -q "<summary xml:lang=\"$lang\">" "$p/share/metainfo/org.tumo.Tumo.metainfo.xml" || fail "the metainfo has no $lang summary"
+  for page in tumo tumo-verses; do
+    man=$p/share/man/$lang/man1/$page.1
+    [ -f "$man" ] || fail "the $lang man page $page.1 is not installed"
+    ! grep -q "@TUMO_" "$man" || fail "the $lang man page $page.1 keeps a placeholder"
+    LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z "$man" 2>"$tmp/man.log"  # -k: the page is UTF-8
+    [ ! -s "$tmp/man.log" ] || { cat "$tmp/man.log"; fail "the $lang man page $page.1 gives warnings"; }
+    cmp -s "$man" "$p/share/man/man1/$page.1" && fail "the $lang man page $page.1 is the English one"
+  done
+done
 for page in tumo tumo-verses; do
   LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$p/share/man/man1/$page.1" 2>"$tmp/man.log"
   [ ! -s "$tmp/man.log" ] || { cat "$tmp/man.log"; fail "$page.1 gives warnings"; }

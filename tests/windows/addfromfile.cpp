@@ -9,22 +9,22 @@
 void AddFromFileTest::RunEditor(const std::function<void(HWND)>& inEditor, bool changed)
 {
     RunMain([&](HWND main) {
-        desktop.OnDialog("Verses File Setup", [&](HWND editor) {
+        desktop.OnDialog(Tr("Verses File Setup"), [&](HWND editor) {
             inEditor(editor);
             if (changed)
-                desktop.ExpectBox("Save changes?", IDNO, CString("Question"));
+                desktop.ExpectBox(Tr("Save changes?"), IDNO, CString(Tr("Question")));
             driver::Click(editor, IDC_CLOSE);
         });
-        driver::MenuCommand(main, "&File", "Setup");
+        driver::MenuCommand(main, Tr("&File"), Tr("Setup"));
         Quit(main, false);
     });
-    EXPECT_EQ(desktop.dialogsOpened.front(), "Tumo (Version 1.0)");
+    EXPECT_EQ(desktop.dialogsOpened.front(), Tr("Tumo (Version 1.0)"));
 }
 
 void AddFromFileTest::AddFromFile(HWND editor, std::function<void(HWND)> inWindow)
 {
-    desktop.OnDialog("Add From File", std::move(inWindow));
-    driver::MenuCommand(editor, "File", "Add From File");
+    desktop.OnDialog(Tr("Add From File"), std::move(inWindow));
+    driver::MenuCommand(editor, Tr("File"), Tr("Add From File"));
 }
 
 void AddFromFileTest::RunAddFromFile(std::function<void(HWND)> inWindow, bool editorChanged)
@@ -35,7 +35,7 @@ void AddFromFileTest::RunAddFromFile(std::function<void(HWND)> inWindow, bool ed
 void AddFromFileTest::Open(HWND h, const std::string& path)
 {
     desktop.ExpectFileDialog(CString(path));
-    driver::MenuCommand(h, "File", "Open");
+    driver::MenuCommand(h, Tr("File"), Tr("Open"));
 }
 
 void AddFromFileTest::Pick(HWND h, int id, const std::vector<int>& indexes)

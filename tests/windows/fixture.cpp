@@ -159,7 +159,7 @@ std::string WindowTest::WriteRawVerses(const std::string& name, const std::vecto
 
 INT_PTR WindowTest::RunMain(std::function<void(HWND)> action)
 {
-    desktop.OnDialog("Tumo (Version 1.0)", std::move(action));
+    desktop.OnDialog(Tr("Tumo (Version 1.0)"), std::move(action));
     CMainDlg dlg;
     return RunAsMain(dlg);
 }
@@ -188,7 +188,7 @@ std::string WindowTest::RunningTip(HWND main) const
 void WindowTest::Quit(HWND main, bool running)
 {
     if (running)
-        desktop.ExpectBox("This will stop and close Tumo, continue?", IDYES, CString("Question"));
+        desktop.ExpectBox(Tr("This will stop and close Tumo, continue?"), IDYES, CString(Tr("Question")));
     driver::Click(main, IDCANCEL);
 }
 
@@ -196,14 +196,14 @@ std::optional<UINT> WindowTest::Timer(HWND main, UINT_PTR id) const { return des
 
 void WindowTest::Tray(const char* item)
 {
-    desktop.ExpectMenu(item);
+    desktop.ExpectMenu(Tr(item));
     desktop.TrayRightClick();
     driver::Process();
 }
 
 void WindowTest::NextPopup(std::function<void(HWND)> then)
 {
-    desktop.OnDialog("Tumo", [this, then](HWND h) {
+    desktop.OnDialog(Tr("Tumo"), [this, then](HWND h) {
         shown.push_back({driver::Text(h, IDC_REFERENCE), driver::Text(h, IDC_VERSE_TEXT)});
         if (then)
             then(h);

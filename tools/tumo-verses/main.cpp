@@ -19,13 +19,15 @@
 #include "core/bible/bible.h"
 #endif
 #include "platform/base/codepage.h"
+#include "platform/base/translate.h"
 
 namespace {
 
 constexpr int EXIT_BAD_FILE = 1;
 constexpr int EXIT_USAGE = 2;
 
-const char USAGE[] =
+// The help in pieces, so that each piece is one text whether or not Bibles are built in.
+const char USAGE_COMMANDS[] = TR_NOOP(
     "Usage: tumo-verses COMMAND [OPTIONS] FILE [ARG]\n"
     "\n"
     "Commands:\n"
@@ -34,11 +36,13 @@ const char USAGE[] =
     "  show FILE [INDEX]   print verse INDEX (from 0), or one at random as Tumo picks it\n"
     "  list FILE           print the index and reference of every verse\n"
     "  dump FILE           print all verses as text, in the form make reads\n"
-    "  info FILE           print the number of verses, the encoding and the display options\n"
+    "  info FILE           print the number of verses, the encoding and the display options\n");
 #ifdef TUMO_HAVE_SWORD
+const char USAGE_BIBLES[] = TR_NOOP(
     "  bibles              print the name, language and description of every installed\n"
-    "                      Bible (SWORD module)\n"
+    "                      Bible (SWORD module)\n");
 #endif
+const char USAGE_MAKE[] = TR_NOOP(
     "\n"
     "Text form (UTF-8): records separated by lines holding only \"%\"; the first line of a\n"
     "record is the reference, the lines after it are the verse text.\n"
@@ -51,13 +55,15 @@ const char USAGE[] =
     "  --csv TABLE         make one verse of each row of the CSV file TABLE (in place of\n"
     "                      INPUT; a .tsv file is read as TSV): the first column the\n"
     "                      reference, the second the text; a first row reading\n"
-    "                      \"reference\" and \"text\" is skipped\n"
+    "                      \"reference\" and \"text\" is skipped\n");
 #ifdef TUMO_HAVE_SWORD
+const char USAGE_SWORD[] = TR_NOOP(
     "  --sword MODULE      make the verse file of the installed Bible MODULE (in place of\n"
     "                      INPUT): all of it, or what --books and --refs name\n"
     "  --books LIST        with --sword: the books of LIST (\"Psalms,Proverbs\")\n"
-    "  --refs LIST         with --sword: the verses of LIST (\"John 3:16-18; Rom 8:28\")\n"
+    "  --refs LIST         with --sword: the verses of LIST (\"John 3:16-18; Rom 8:28\")\n");
 #endif
+const char USAGE_OPTIONS[] = TR_NOOP(
     "  --encoding ENC      write the texts in ENC, windows-1252 or utf-8 (default:\n"
     "                      Windows-1252 when every text fits, else UTF-8)\n"
     "  --random            show the verses in random order (default: file order)\n"
@@ -66,11 +72,11 @@ const char USAGE[] =
     "  --on-top            the verse window stays on top (default)\n"
     "  --not-on-top        the verse window does not stay on top\n"
     "\n"
-    "  --help              print this help\n";
+    "  --help              print this help\n");
 
 int Usage(const char* pszProblem)
 {
-    std::fprintf(stderr, "tumo-verses: %s\nTry 'tumo-verses --help'.\n", pszProblem);
+    std::fputs(TrF("tumo-verses: %s\nTry 'tumo-verses --help'.\n", pszProblem), stderr);
     return EXIT_USAGE;
 }
 
@@ -141,7 +147,7 @@ bool ReadInput(const std::string& strInput, std::string& text)
     if (pIn != stdin)
         std::fclose(pIn);
     if (!bRead)
-        FileError(strInput, "could not be read");
+        FileError(strInput, Tr("could not be read"));
     return bRead;
 }
 
@@ -159,13 +165,14 @@ int ReadSword(const Args& args, VerseArray& verses)
     case BibleRead::Ok:
         return 0;
     case BibleRead::NoModule:
-        std::fprintf(stderr, "tumo-verses: no Bible named %s is installed (see tumo-verses bibles)\n", read.what.c_str());
+        std::fputs(TrF("tumo-verses: no Bible named %s is installed (see tumo-verses bibles)\n", read.what.c_str()),
+                   stderr);
         break;
     case BibleRead::NoBook:
-        std::fprintf(stderr, "tumo-verses: %s has no book %s\n", args.strSword.c_str(), read.what.c_str());
+        std::fputs(TrF("tumo-verses: %s has no book %s\n", args.strSword.c_str(), read.what.c_str()), stderr);
         break;
     case BibleRead::NoReference:
-        std::fprintf(stderr, "tumo-verses: %s has no verse %s\n", args.strSword.c_str(), read.what.c_str());
+        std::fputs(TrF("tumo-verses: %s has no verse %s\n", args.strSword.c_str(), read.what.c_str()), stderr);
         break;
     }
     return EXIT_BAD_FILE;
@@ -178,19 +185,19 @@ int Make(const Args& args)
     const bool bCsv = !args.strCsv.empty();
     const bool bSword = !args.strSword.empty();
     if (bFortune + bCsv + bSword > 1)
-        return Usage("make takes one of --fortune, --csv and --sword");
+        return Usage(Tr("make takes one of --fortune, --csv and --sword"));
     const bool bOther = bFortune || bCsv || bSword;
     if (args.operands.empty() || args.operands.size() > (bOther ? 1 : 2))
-        return Usage(!bOther  ? "make takes the verse file to make and at most one input file"
-                     : bFortune ? "make --fortune takes the verse file to make"
-                     : bCsv     ? "make --csv takes the verse file to make"
-                                : "make --sword takes the verse file to make");
+        return Usage(!bOther    ? Tr("make takes the verse file to make and at most one input file")
+                     : bFortune ? Tr("make --fortune takes the verse file to make")
+                     : bCsv     ? Tr("make --csv takes the verse file to make")
+                                : Tr("make --sword takes the verse file to make"));
     if (args.bTitle && !bFortune)
-        return Usage("--title goes with --fortune");
+        return Usage(Tr("--title goes with --fortune"));
     if ((!args.strBooks.empty() || !args.strRefs.empty()) && !bSword)
-        return Usage("--books and --refs go with --sword");
+        return Usage(Tr("--books and --refs go with --sword"));
     if (!args.strEncoding.empty() && args.strEncoding != "utf-8" && args.strEncoding != "windows-1252")
-        return Usage("--encoding takes utf-8 or windows-1252");
+        return Usage(Tr("--encoding takes utf-8 or windows-1252"));
     const std::string& strPath = args.operands[0];
 
     VerseArray verses;
@@ -210,11 +217,13 @@ int Make(const Args& args)
             const TableProblem problem =
                 ParseTable(text, EndsWith(strInput, ".tsv") ? '\t' : ',', TableHeader::Auto, verses);
             if (problem.kind == TableProblem::NoText) {
-                std::fprintf(stderr, "tumo-verses: %s: line %d: the row has no text\n", strInput.c_str(), problem.line);
+                std::fputs(TrF("tumo-verses: %s: line %d: the row has no text\n", strInput.c_str(), problem.line),
+                           stderr);
                 return EXIT_BAD_FILE;
             }
             if (problem.kind == TableProblem::UnclosedQuote) {
-                std::fprintf(stderr, "tumo-verses: %s: line %d: a quote is not closed\n", strInput.c_str(), problem.line);
+                std::fputs(TrF("tumo-verses: %s: line %d: a quote is not closed\n", strInput.c_str(), problem.line),
+                           stderr);
                 return EXIT_BAD_FILE;
             }
         } else {
@@ -222,13 +231,14 @@ int Make(const Args& args)
         }
     }
     if (verses.GetSize() == 0)
-        return FileError(strInput, "holds no verses");
+        return FileError(strInput, Tr("holds no verses"));
     const VerseEncoding encoding = args.strEncoding == "utf-8" ? VerseEncoding::Utf8 : VerseEncoding::Windows1252;
     if (args.strEncoding == "windows-1252") {
         const int nBeyond = FindVerseBeyondWindows1252(verses);
         if (nBeyond >= 0) {
-            std::fprintf(stderr, "tumo-verses: %s: verse %d (%s) holds characters that Windows-1252 lacks\n",
-                         strInput.c_str(), nBeyond, verses[nBeyond].reference.c_str());
+            std::fputs(TrF("tumo-verses: %s: verse %d (%s) holds characters that Windows-1252 lacks\n",
+                           strInput.c_str(), nBeyond, verses[nBeyond].reference.c_str()),
+                       stderr);
             return EXIT_BAD_FILE;
         }
     }
@@ -237,12 +247,12 @@ int Make(const Args& args)
     case VerseSave::Saved:
         return 0;
     case VerseSave::CannotOpen:
-        std::fprintf(stderr, "tumo-verses: Couldn't open %s\n", strPath.c_str());
+        std::fputs(TrF("tumo-verses: Couldn't open %s\n", strPath.c_str()), stderr);
         return EXIT_BAD_FILE;
     case VerseSave::Failed:
         break;
     }
-    std::fprintf(stderr, "tumo-verses: Couldn't save %s\n", strPath.c_str());
+    std::fputs(TrF("tumo-verses: Couldn't save %s\n", strPath.c_str()), stderr);
     return EXIT_BAD_FILE;
 }
 
@@ -250,7 +260,7 @@ int Make(const Args& args)
 int Bibles(const Args& args)
 {
     if (!args.operands.empty())
-        return Usage("bibles takes no argument");
+        return Usage(Tr("bibles takes no argument"));
     for (const BibleModule& module : ListBibles())
         std::printf("%s\t%s\t%s\n", module.name.c_str(), module.language.c_str(), module.description.c_str());
     return 0;
@@ -272,11 +282,11 @@ const char* ReadProblem(VerseRead result)
     case VerseRead::Ok:
         break;
     case VerseRead::NotVerseFile:
-        return "Doesn't seem to be a valid Tumo file.";
+        return Tr("Doesn't seem to be a valid Tumo file.");
     case VerseRead::Damaged:
-        return VERSE_FILE_DAMAGED_TEXT;
+        return Tr(VERSE_FILE_DAMAGED_TEXT);
     case VerseRead::OutOfMemory:
-        return "out of memory";
+        return Tr("out of memory");
     }
     return "";
 }
@@ -284,10 +294,10 @@ const char* ReadProblem(VerseRead result)
 int Show(const Args& args)
 {
     if (args.operands.empty() || args.operands.size() > 2)
-        return Usage("show takes the verse file and at most one index");
+        return Usage(Tr("show takes the verse file and at most one index"));
     const std::string& strPath = args.operands[0];
     if (args.operands.size() == 2 && !IsDigits(args.operands[1], 10))
-        return Usage("the index must be a number from 0");
+        return Usage(Tr("the index must be a number from 0"));
 
     FileCloser file{std::fopen(strPath.c_str(), "rb")};
     if (!file.pFile)
@@ -297,14 +307,16 @@ int Show(const Args& args)
     if (result != VerseRead::Ok)
         return FileError(strPath, ReadProblem(result));
     if (nCount == 0)
-        return FileError(strPath, "holds no verses");
+        return FileError(strPath, Tr("holds no verses"));
 
     DWORD nIndex = 0;
     if (args.operands.size() == 2) {
         const unsigned long long n = std::strtoull(args.operands[1].c_str(), nullptr, 10);
         if (n >= nCount) {
-            std::fprintf(stderr, "tumo-verses: %s: no verse %s; the file has %u (0 to %u)\n", strPath.c_str(),
-                         args.operands[1].c_str(), nCount, nCount - 1);
+            std::fputs(TrNF("tumo-verses: %s: no verse %s; the file has %u (0 to %u)\n",
+                            "tumo-verses: %s: no verse %s; the file has %u (0 to %u)\n", nCount, strPath.c_str(),
+                            args.operands[1].c_str(), nCount, nCount - 1),
+                       stderr);
             return EXIT_BAD_FILE;
         }
         nIndex = static_cast<DWORD>(n);
@@ -345,7 +357,7 @@ int ReadWhole(const std::string& strPath, VerseArray& verses, DisplayOptions* pO
 int List(const Args& args)
 {
     if (args.operands.size() != 1)
-        return Usage("list takes one verse file");
+        return Usage(Tr("list takes one verse file"));
     VerseArray verses;
     if (const int rc = ReadWhole(args.operands[0], verses))
         return rc;
@@ -357,7 +369,7 @@ int List(const Args& args)
 int Dump(const Args& args)
 {
     if (args.operands.size() != 1)
-        return Usage("dump takes one verse file");
+        return Usage(Tr("dump takes one verse file"));
     VerseArray verses;
     if (const int rc = ReadWhole(args.operands[0], verses))
         return rc;
@@ -372,7 +384,7 @@ int Dump(const Args& args)
 int Info(const Args& args)
 {
     if (args.operands.size() != 1)
-        return Usage("info takes one verse file");
+        return Usage(Tr("info takes one verse file"));
     VerseArray verses;
     DisplayOptions options;
     VerseEncoding encoding = VerseEncoding::Windows1252;
@@ -392,8 +404,9 @@ int FinishOutput(int rc)
     errno = 0;
     if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0)
         return rc;
-    std::fprintf(stderr, "tumo-verses: write error: %s\n",
-                 errno ? std::strerror(errno) : "standard output could not be written");
+    std::fputs(TrF("tumo-verses: write error: %s\n",
+                   errno ? std::strerror(errno) : Tr("standard output could not be written")),
+               stderr);
     return rc != 0 ? rc : EXIT_BAD_FILE;
 }
 
@@ -409,7 +422,15 @@ int Run(int argc, char** argv)
         const std::string_view arg = argv[i];
         if (!bOptionsEnd && arg.size() > 1 && arg[0] == '-') {
             if (arg == "--help" || arg == "-h") {
-                std::fputs(USAGE, stdout);
+                std::fputs(Tr(USAGE_COMMANDS), stdout);
+#ifdef TUMO_HAVE_SWORD
+                std::fputs(Tr(USAGE_BIBLES), stdout);
+#endif
+                std::fputs(Tr(USAGE_MAKE), stdout);
+#ifdef TUMO_HAVE_SWORD
+                std::fputs(Tr(USAGE_SWORD), stdout);
+#endif
+                std::fputs(Tr(USAGE_OPTIONS), stdout);
                 return 0;
             } else if (arg == "--") {
                 bOptionsEnd = true;
@@ -425,7 +446,7 @@ int Run(int argc, char** argv)
 #endif
             ) {
                 if (i + 1 >= argc)
-                    return Usage((std::string(arg) + " takes a value").c_str());
+                    return Usage(TrF("%s takes a value", std::string(arg).c_str()));
                 std::string& strValue = arg == "--fortune" ? args.strFortunes
                                         : arg == "--encoding" ? args.strEncoding
                                         : arg == "--csv"      ? args.strCsv
@@ -434,18 +455,18 @@ int Run(int argc, char** argv)
                                                               : args.strRefs;
                 strValue = argv[++i];
                 if (strValue.empty())
-                    return Usage((std::string(arg) + " takes a value").c_str());
+                    return Usage(TrF("%s takes a value", std::string(arg).c_str()));
                 args.bMakeOptions = true;
             } else if (arg == "--title") {
                 args.bTitle = true;
                 args.bMakeOptions = true;
             } else if (arg == "--minutes") {
                 if (i + 1 >= argc || !IsDigits(argv[i + 1], 4))
-                    return Usage("--minutes takes a number from 0 to 9999");
+                    return Usage(Tr("--minutes takes a number from 0 to 9999"));
                 SetMinutesText(args.options, argv[++i]);
                 args.bMakeOptions = true;
             } else {
-                return Usage((std::string("unknown option ") + std::string(arg)).c_str());
+                return Usage(TrF("unknown option %s", std::string(arg).c_str()));
             }
         } else if (strCommand.empty()) {
             strCommand = arg;
@@ -455,12 +476,12 @@ int Run(int argc, char** argv)
     }
 
     if (strCommand.empty())
-        return Usage("no command given");
+        return Usage(Tr("no command given"));
     if (strCommand == "make")
         return Make(args);
     if (args.bMakeOptions)
-        return Usage("--random, --in-order, --minutes, --on-top, --not-on-top, --fortune, --title, --csv, "
-                     "--sword, --books, --refs and --encoding go with make only");
+        return Usage(Tr("--random, --in-order, --minutes, --on-top, --not-on-top, --fortune, --title, --csv, "
+                        "--sword, --books, --refs and --encoding go with make only"));
     if (strCommand == "show")
         return Show(args);
     if (strCommand == "list")
@@ -473,13 +494,14 @@ int Run(int argc, char** argv)
     if (strCommand == "bibles")
         return Bibles(args);
 #endif
-    return Usage(("unknown command " + strCommand).c_str());
+    return Usage(TrF("unknown command %s", strCommand.c_str()));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    InitTranslations();
     const int rc = Run(argc, argv);
     return FinishOutput(rc);
 }
