@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "core/activehours.h"
 #include "core/versefilehelper.h"
 #include "platform/shell.h"
 #include "platform/window.h"
@@ -38,6 +39,8 @@ public:
     void OnPauseTomorrow();
     // The user's autostart entry, which starts Tumo in the tray at login.
     void OnStartAtLogin();
+    // The Options window: active hours, the screen, how verses show, the holds.
+    void OnOptions();
 
     BOOL m_bStartInTray;  // the window begins hidden, as Hide leaves it
 
@@ -76,7 +79,7 @@ protected:
     CSetupDlg* m_pSetupDlg;  // the editor while it runs
 
     // Why a due verse waits.
-    enum class Wait { None, Away, DoNotDisturb, FullScreen };
+    enum class Wait { None, OffHours, Away, DoNotDisturb, FullScreen };
 
     BOOL m_bHoldWhileBusy;
     BOOL m_bHoldWhileAway;
@@ -84,6 +87,7 @@ protected:
     Wait m_wait;             // a due verse waits for this; the display timer is killed meanwhile
     std::time_t m_tNextVerse;  // when the display timer is due; 0 while it is not set
     std::time_t m_tPausedUntil;  // 0: not paused
+    CActiveHours m_hours;
 
 private:
     void SaveLastVerse();
@@ -93,6 +97,8 @@ private:
     void SetTrayTip(const char* tip);
     void UpdateTrayTip();
     Wait WaitReason();
+    BOOL ArmHoldTimer();
+    CString NextVerseLine(std::time_t at);
     void DeliverVerse();
     BOOL LoadPause();
     void PauseUntil(std::time_t until);
