@@ -541,8 +541,12 @@ HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, dou
     h->style = ctl.style;
     h->parent = dialog;
     dialog->children.push_back(h);
+    int height = static_cast<int>(ctl.cy * unitY + 0.5);
+    // A drop-down list's height in the template is its open list's; closed it is one line.
+    if (ctl.kind == ControlClass::ComboBox)
+        height = std::min(height, w->sizeHint().height());
     w->setGeometry(static_cast<int>(ctl.x * unitX + 0.5), static_cast<int>(ctl.y * unitY + 0.5),
-                   std::max(static_cast<int>(ctl.cx * unitX + 0.5), widen), static_cast<int>(ctl.cy * unitY + 0.5));
+                   std::max(static_cast<int>(ctl.cx * unitX + 0.5), widen), height);
     // Mouse moves reach PreTranslateMessage whether or not a button is down, as on the
     // original platform.
     w->setMouseTracking(true);

@@ -71,6 +71,7 @@ TEST_F(OptionsTest, ShowsTheSettingsAndOKWritesWhatWasSet)
     RunMain([&](HWND main) {
         InOptions(main, [&](HWND h) {
             EXPECT_EQ(driver::Caption(h), "Tumo Options");
+            driver::SavePng(h, "options");
             for (int d = 0; d < 7; ++d) {
                 EXPECT_EQ(driver::Text(h, IDC_DAY_FIRST + d), kDays[d]);
                 EXPECT_EQ(driver::Text(h, IDC_FROM_LABEL_FIRST + d), "From");
