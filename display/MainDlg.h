@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "core/activehours.h"
+#include "core/versefile.h"
 #include "core/versefilehelper.h"
 #include "platform/shell.h"
 #include "platform/window.h"
@@ -27,6 +28,7 @@ public:
 
     // The scheduler.
     BOOL ReadDisplayOptions();
+    VerseRead ReadDisplayOptions(FILE* pFile, DWORD& nCount);
     void OnStartStop();
     void OnTimer(UINT_PTR nIDEvent);
     void ShowVerse();
