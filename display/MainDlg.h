@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <vector>
 
 #include "core/activehours.h"
 #include "core/versefile.h"
@@ -63,6 +64,7 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     NOTIFYICONDATA m_nid;
     CEdit m_editFileName;
@@ -79,6 +81,7 @@ protected:
     BOOL m_bAlwaysOnTop;
     HICON m_hIcon;
     CSetupDlg* m_pSetupDlg;  // the editor while it runs
+    CDialog* m_pOptionsDlg;  // the Options window while it is open
 
     // Why a due verse waits.
     enum class Wait { None, OffHours, Away, DoNotDisturb, FullScreen };
@@ -90,6 +93,8 @@ protected:
     std::time_t m_tNextVerse;  // when the display timer is due; 0 while it is not set
     std::time_t m_tPausedUntil;  // 0: not paused
     CActiveHours m_hours;
+    std::vector<UINT> m_running;  // the commands whose handlers run now, outermost first
+    BOOL m_bTrayMenuUp;           // the tray menu runs its loop
 
 private:
     void SaveLastVerse();
