@@ -53,6 +53,19 @@ extern const StringResource g_tumoStrings[] = {
     {IDS_FACT_TRAY_SEEN, "Tray: %s"},
     {IDS_FACT_TRAY_UNSEEN, "No tray: install gnome-shell-extension-appindicator"},
     {IDS_FACT_NOTIFICATIONS_RUNNING, "Notifications: a server runs"},
+    {IDS_SOURCE_UNKNOWN, "%s doesn't seem to be a verse file, a fortune collection, or a text or CSV file."},
+    {IDS_SOURCE_NO_TEXT, "Line %d of %s has a reference but no text. Nothing has been changed."},
+    {IDS_SOURCE_OPEN_QUOTE, "The quote opened on line %d of %s is never closed. Nothing has been changed."},
+    {IDS_SOURCE_NO_VERSES, "%s holds no verses."},
+    {IDS_SOURCE_HEADER, "The first row of %s reads \"%s\" and \"%s\". Is it a header?\n\n"
+                        "Yes leaves it out; No takes it as a verse."},
+    {IDS_SOURCE_FILTERS, "Verse Files (*.tum)|*.tum|Fortune Collections|*|Text and CSV Files|*.txt;*.csv;*.tsv|"
+                         "All Files|*||"},
+#ifdef TUMO_HAVE_SWORD
+    {IDS_BIBLE_UNREADABLE, "Couldn't read the Bible %s."},
+    {IDS_BIBLE_SELECT, "You must select a Bible."},
+    {IDS_BIBLE_ROW, "%s (%s, %s)"},
+#endif
 };
 
 extern const std::size_t g_tumoStringCount = sizeof(g_tumoStrings) / sizeof(g_tumoStrings[0]);
