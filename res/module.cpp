@@ -29,6 +29,7 @@ const DialogTemplate* const kDialogs[] = {
     &g_dlgSetup,
     &g_dlgAddFromFile,
     &g_dlgSearchResults,
+    &g_dlgOptions,
 #ifdef TUMO_HAVE_SWORD
     &g_dlgOpenBible,
 #endif
