@@ -74,8 +74,8 @@ def template_texts(path):
             found.append((joined(item[1]), line_of(text, m.end() + item.start()), "Menu entry"))
     for m in re.finditer(r"StringResource\s+\w+\[\]\s*=\s*\{", text_nc):
         body_end = closing(text_nc, m.end() - 1)
-        for item in re.finditer(r"\{\s*(\w+)\s*,\s*((?:" + LITERAL + r"\s*)+)\}", text_nc[m.end():body_end]):
-            # Tooltips are numbered after their controls; messages are named IDS_.
+        for item in re.finditer(r"\{\s*(\w+(?:\s*\+\s*\d+)?)\s*,\s*((?:" + LITERAL + r"\s*)+)\}", text_nc[m.end():body_end]):
+            # Tooltips are numbered after their controls; messages are named IDS_ (IDS_MONDAY + 1).
             found.append((joined(item[2]), line_of(text, m.end() + item.start()),
                           "Tooltip" if item[1].isdigit() else "Message"))
     # A caption without letters ("<", ">>", "%s (%s, %s)") reads the same in every language.
