@@ -213,6 +213,12 @@ TEST_P(LanguageTest, EveryWindowIsTranslatedAndFits)
         });
         driver::MenuCommand(main, Tr("&File"), Tr("Setup"));
 
+        desktop.OnDialog(Tr("Tumo Options"), [&](HWND options) {
+            ExpectFits(options, "Options");
+            driver::Click(options, IDCANCEL);
+        });
+        Tray("Options...");
+
         // Running (the settings name a verse file), with a verse shown now: the pop-up.
         NextPopup([&](HWND popup) { ExpectFits(popup, "pop-up"); });
         Tray("Show a Verse Now");
