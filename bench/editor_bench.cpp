@@ -2,7 +2,9 @@
 // told: cut, or repeated with "#k" after the references), driven as a user drives it. Every
 // time runs from the user's action to the end of the list's paint:
 //  - BM_EditorFirstOpen: the first File > Open in the process (a run of one: run the program
-//    afresh for each figure), with the file's size and resident memory then;
+//    afresh for each figure), with the file's size and resident memory then; the texts may
+//    still be being read when its clock stops, so select_at_once_ms is a verse chosen right
+//    after the paint, from the click to the painted selection, waiting for the texts;
 //  - BM_EditorOpenAgain: Open of the same file over the open one, warm, and resident memory
 //    after it;
 //  - BM_BareListWidget, the floor: a fresh QListWidget with uniform item sizes filled with the
@@ -74,6 +76,14 @@ void BM_EditorFirstOpen(benchmark::State& state)
             state.SkipWithError("the list was not painted");
     }
     Counters(state);
+    // The texts are read on a thread of their own while the list is filled and painted; a
+    // verse chosen at once waits for them. From the click to the painted selection:
+    QElapsedTimer clock;
+    clock.start();
+    driver::SelectListItem(g_editor, IDC_VERSE_LIST, VerseCount() / 2);
+    ProcessUntilPainted(ListViewport());
+    state.counters["select_at_once_ms"] = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    g_changed = true;
 }
 BENCHMARK(BM_EditorFirstOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
