@@ -52,12 +52,14 @@ QWidget* ListViewport()
 
 int VerseCount() { return static_cast<int>(SendMessage(GetDlgItem(g_editor, IDC_VERSE_LIST), LB_GETCOUNT)); }
 
-bool OpenVerses(const std::string& path)
+bool OpenVerses(const std::string& path, const char* mark = nullptr)
 {
     if (g_changed)
         g_desktop->ExpectBox("Save changes?", IDNO);
     g_changed = false;
     g_desktop->ExpectFileDialog(CString(path));
+    if (mark)
+        Mark(mark);
     driver::MenuCommand(g_editor, "File", "Open");
     g_opened = true;
     return ProcessUntilPainted(ListViewport());
@@ -72,9 +74,10 @@ void BM_EditorFirstOpen(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        if (!OpenVerses(g_kjv))
+        if (!OpenVerses(g_kjv, "editor-open"))
             state.SkipWithError("the list was not painted");
     }
+    Settle();
     Counters(state);
     // The texts are read on a thread of their own while the list is filled and painted; a
     // verse chosen at once waits for them. From the click to the painted selection:
