@@ -5,6 +5,7 @@
 //    afresh for each figure), with the file's size and resident memory then; the texts may
 //    still be being read when its clock stops, so select_at_once_ms is a verse chosen right
 //    after the paint, from the click to the painted selection, waiting for the texts;
+//  - BM_EditorFirstOpenFromTheList: the same with the keyboard in the verse list;
 //  - BM_EditorOpenAgain: Open of the same file over the open one, warm, and resident memory
 //    after it;
 //  - BM_BareListWidget, the floor: a fresh QListWidget with uniform item sizes filled with the
@@ -89,6 +90,24 @@ void BM_EditorFirstOpen(benchmark::State& state)
     g_changed = true;
 }
 BENCHMARK(BM_EditorFirstOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The same with the keyboard in the verse list, where a screen reader follows it (a run of one).
+void BM_EditorFirstOpenFromTheList(benchmark::State& state)
+{
+    if (g_opened) {
+        state.SkipWithError("not the first Open in this process");
+        return;
+    }
+    CWnd::FromHandle(GetDlgItem(g_editor, IDC_VERSE_LIST))->SetFocus();
+    Settle();
+    for (auto _ : state) {
+        if (!OpenVerses(g_kjv, "editor-open-from-list"))
+            state.SkipWithError("the list was not painted");
+    }
+    Settle();
+    Counters(state);
+}
+BENCHMARK(BM_EditorFirstOpenFromTheList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_EditorOpenAgain(benchmark::State& state)
 {

@@ -92,7 +92,7 @@ inline bool ProcessUntilPainted(QWidget* widget)
 }
 
 // For a watcher of the screen outside the process (screenreader.sh): when $TUMO_BENCH_MARKS
-// names a file, Mark appends "NAME NANOSECONDS" there, the monotonic clock at the user's action,
+// names a file, Mark appends "NAME NANOSECONDS" there, the time of day at the user's action,
 // and Settle then lets the event loop run $TUMO_BENCH_SETTLE_MS (untimed), so that whatever the
 // action set going (a screen reader's questions, late paints) is over before the next action.
 inline void Mark(const char* name)
@@ -102,7 +102,7 @@ inline void Mark(const char* name)
         return;
     if (FILE* marks = std::fopen(path, "a")) {
         timespec now;
-        clock_gettime(CLOCK_MONOTONIC, &now);
+        clock_gettime(CLOCK_REALTIME, &now);
         std::fprintf(marks, "%s %lld\n", name, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
         std::fclose(marks);
     }

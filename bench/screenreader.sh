@@ -7,10 +7,16 @@
 #   first: the first change (the list drawn);
 #   last:  the last change before the benchmark's next action, 1.5 s later: what a screen
 #          reader's questions delay or add comes in here.
+# A blinking text caret's changes (no more than 8 by 20 pixels each) are left out.
 # The window benchmarks run afresh for every figure (the first Open of a process), RUNS times in
-# each setting (default 7); the medians are printed last, with the ratios with and without.
+# each setting (default 7), their actions as the test driver gives them (the file dialog
+# scripted); then the real program, started afresh for each figure: File > Setup, File > Open,
+# the file's name typed into the real Open dialog and Return pressed (real-editor-open: from
+# that key, so it counts the dialog's closing too). The medians are printed last, with the
+# ratios with and without.
 # Without: no screen reader and the bus's IsEnabled false, so Qt's bridge stays off.
-# Needs orca, speech-dispatcher, espeak-ng, at-spi2-core, Xvfb, libxdamage-dev and a build with
+# Needs orca, speech-dispatcher with speech-dispatcher-espeak-ng, at-spi2-core, Xvfb,
+# libxdamage-dev and a build with
 # -DTUMO_BUILD_BENCH=ON. Run by hand: screenreader.sh BENCH_BUILD_DIR [RUNS]
 source "$(dirname "$0")/../tests/desktop/lib.sh"
 BUILD=$(cd "${1:?usage: screenreader.sh BENCH_BUILD_DIR [RUNS]}" && pwd)
@@ -22,6 +28,9 @@ export XDG_RUNTIME_DIR=$DESK_TMP/runtime
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
+printf 'AudioOutputMethod "alsa"\nDefaultModule espeak-ng\nAddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n' \
+    >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
 
 # What the session bus started for us (the accessibility bus, speech-dispatcher) has our
 # runtime folder in its environment; it is ended by its id before the bus goes.
@@ -53,11 +62,14 @@ a11y_status() {
 
 # run SETTING: RUNS fresh runs of each benchmark, their marks kept as "SETTING RUN NAME NS".
 run() {
-    local setting=$1 i bench filter marks
+    local setting=$1 i bench filter="" marks
     for i in $(seq "$RUNS"); do
-        for bench in editor_bench addfromfile_bench; do
-            filter=BM_EditorFirstOpen
-            [ $bench = addfromfile_bench ] && filter='BM_OpenSourceFirst|BM_SearchToPaintedResults'
+        for bench in editor_bench editor_bench addfromfile_bench; do
+            case $bench:$filter in
+            editor_bench:BM_EditorFirstOpen/) filter=BM_EditorFirstOpenFromTheList ;;
+            editor_bench:*) filter=BM_EditorFirstOpen/ ;;
+            *) filter='BM_OpenSourceFirst|BM_SearchToPaintedResults' ;;
+            esac
             marks=$DESK_TMP/marks
             : >"$marks"
             TUMO_BENCH_MARKS=$marks TUMO_BENCH_SETTLE_MS=$SETTLE_MS QT_QPA_PLATFORM=xcb \
@@ -69,20 +81,52 @@ run() {
     done
 }
 
+# real SETTING: the real program's File > Open of the same file, RUNS times.
+real() {
+    local setting=$1 i dir mark kjv
+    kjv=$(ls -t "${TMPDIR:-/tmp}"/tumo-bench-kjv-*.tum | head -n 1)
+    for i in $(seq "$RUNS"); do
+        dir=$DESK_TMP/work-$setting-$i
+        mkdir -p "$dir"
+        start_tumo "$BUILD/display/tumo" "$dir"
+        wait_window 20 "Tumo (Version 1.0)" main
+        sleep 1  # a screen reader reads the new window first
+        keys "$main" alt+f Down Return
+        poll 5 window_shown "Verses File Setup" || keys "$main" Escape alt+f Down Return
+        wait_window 20 "Verses File Setup" editor
+        sleep 1
+        open_file_menu "$editor"
+        keys "$editor" Down Down Return
+        wait_window 20 "Open" dialog
+        xdotool type --clearmodifiers --delay 100 "$kjv"
+        sleep "$((SETTLE_MS / 1000)).$((SETTLE_MS % 1000))"
+        mark=$(date +%s%N)
+        xdotool key Return
+        sleep "$((SETTLE_MS / 1000)).$((SETTLE_MS % 1000))"
+        window_gone "Open" || fail "the Open dialog did not close ($setting)"
+        echo "$setting $i real-editor-open $mark" >>"$DESK_TMP/all-marks"
+        kill "$TUMO_PID"
+        wait "$TUMO_PID" 2>/dev/null
+    done
+}
+
 a11y_status false
 run without
+real without
 
 a11y_status true
 orca --replace >"$DESK_TMP/orca.log" 2>&1 &
 DESK_PIDS+=($!)
 sleep 5
 kill -0 "${DESK_PIDS[-1]}" 2>/dev/null || fail "orca did not start"
+spd-say -w "ready" || fail "speech-dispatcher does not speak"
 run with
+real with
 grep -h "accessible=" "$DESK_TMP/with.out" | grep -q "accessible=1" || fail "the bridge was not on with orca"
 
 # Each mark against the screen's changes after it, before the next action.
 awk -v settle=$((SETTLE_MS * 1000000)) '
-    FNR == NR { if ($1 != "ready") t[++n] = $1; next }
+    FNR == NR { if ($1 != "ready" && ($2 > 8 || $3 > 20)) t[++n] = $1; next }
     {
         first = ""; last = ""
         for (i = 1; i <= n; ++i) {
@@ -98,7 +142,7 @@ echo "setting run action first_ms last_ms"
 cat "$DESK_TMP/figures"
 echo
 echo "medians: action setting first_ms last_ms"
-for action in editor-open addfromfile-open search; do
+for action in editor-open editor-open-from-list addfromfile-open search real-editor-open; do
     for setting in without with; do
         for col in 4 5; do
             awk -v a=$action -v s=$setting -v c=$col '$1 == s && $3 == a && $c != "none" { print $c }' "$DESK_TMP/figures" |
