@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <ctime>
+#include <vector>
 
+#include "core/activehours.h"
 #include "core/versefile.h"
 #include "core/versefilehelper.h"
 #include "platform/shell.h"
@@ -40,6 +42,8 @@ public:
     void OnPauseTomorrow();
     // The user's autostart entry, which starts Tumo in the tray at login.
     void OnStartAtLogin();
+    // The Options window: active hours, the screen, how verses show, the holds.
+    void OnOptions();
 
     BOOL m_bStartInTray;  // the window begins hidden, as Hide leaves it
 
@@ -60,6 +64,7 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     NOTIFYICONDATA m_nid;
     CEdit m_editFileName;
@@ -76,9 +81,10 @@ protected:
     BOOL m_bAlwaysOnTop;
     HICON m_hIcon;
     CSetupDlg* m_pSetupDlg;  // the editor while it runs
+    CDialog* m_pOptionsDlg;  // the Options window while it is open
 
     // Why a due verse waits.
-    enum class Wait { None, Away, DoNotDisturb, FullScreen };
+    enum class Wait { None, OffHours, Away, DoNotDisturb, FullScreen };
 
     BOOL m_bHoldWhileBusy;
     BOOL m_bHoldWhileAway;
@@ -86,6 +92,9 @@ protected:
     Wait m_wait;             // a due verse waits for this; the display timer is killed meanwhile
     std::time_t m_tNextVerse;  // when the display timer is due; 0 while it is not set
     std::time_t m_tPausedUntil;  // 0: not paused
+    CActiveHours m_hours;
+    std::vector<UINT> m_running;  // the commands whose handlers run now, outermost first
+    BOOL m_bTrayMenuUp;           // the tray menu runs its loop
 
 private:
     void SaveLastVerse();
@@ -95,6 +104,8 @@ private:
     void SetTrayTip(const char* tip);
     void UpdateTrayTip();
     Wait WaitReason();
+    BOOL ArmHoldTimer();
+    CString NextVerseLine(std::time_t at);
     void DeliverVerse();
     BOOL LoadPause();
     void PauseUntil(std::time_t until);

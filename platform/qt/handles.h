@@ -11,7 +11,7 @@
 
 #include "platform/window.h"
 
-enum class WindowKind { Dialog, Button, Edit, Static, ListBox, ToolTip, Other };
+enum class WindowKind { Dialog, Button, Edit, Static, ListBox, ComboBox, ToolTip, Other };
 
 struct HWND__ {
     explicit HWND__(WindowKind k) : kind(k) {}
@@ -34,6 +34,10 @@ struct HWND__ {
 };
 
 namespace platform {
+
+// A top-level window's property: it was minimised before it was ever shown, and the window
+// system may map it in the normal state all the same.
+inline constexpr char kBeginMinimised[] = "tumoBeginMinimised";
 
 // Registers a new handle for `widget`; the widget's property points back at it.
 void RegisterHandle(HWND hWnd, QWidget* widget);
