@@ -214,7 +214,8 @@ void CSetupDlg::OnFileOpen()
     VerseArray verses;
     DisplayOptions options;
     VerseEncoding encoding = VerseEncoding::Windows1252;
-    const BOOL bRead = ReadVerseFile(pFile, entries, verses, &options, &encoding, VerseLineBreaks::CrLf);
+    const BOOL bRead = ReadVerseFile(pFile, entries, verses, &options, &encoding, VerseLineBreaks::CrLf,
+                                      VerseTexts::InBackground);
     std::fclose(pFile);
     if (!bRead) {
         MessageBox(Tr("Doesn't seem to be a valid Tumo file."));
@@ -232,7 +233,7 @@ void CSetupDlg::OnFileOpen()
     m_listVerses.SetRedraw(FALSE);
     m_listVerses.InitStorage(m_verses.GetSize(), 0);
     for (int i = 0; i < m_verses.GetSize(); ++i)
-        m_listVerses.AddString(m_verses[i].reference);
+        m_listVerses.AddString(m_verses.ReferenceAt(i));  // the texts may still be on their way
     m_listVerses.SetRedraw(TRUE);
     const BOOL bRandom = options.randomOrder != 0;
     m_btnRandomOrder.SetCheck(bRandom ? BST_CHECKED : BST_UNCHECKED);
@@ -325,13 +326,22 @@ void CSetupDlg::OnEndSession(BOOL bEnding)
     OnSelChangeVerseList();  // reads the fields, and commits them into a chosen verse
     if (IsVerseTyped() && !m_strReference.IsEmpty() && !m_strText.IsEmpty())
         m_verses.Add(Verse{m_strReference, m_strText});
+    const DisplayOptions options = OptionsFromControls();
+    // A change that changed nothing (a verse chosen, an option set back) loses nothing: the
+    // file still holds every byte a save would write.
+    if (collected.GetSize() == 0 && !m_strFileName.IsEmpty() &&
+        VerseFileHolds(m_strFileName, m_verses, options, m_encoding))
+        return;
     for (int i = 0; i < collected.GetSize(); ++i) {
         collected[i].text.Replace("\n", "\r\n");
         m_verses.Add(collected[i]);
     }
     if (m_verses.GetSize() == 0)
         return;
-    WriteRecoveryFile(m_strFileName, m_verses, OptionsFromControls(), m_encoding);
+    if (WriteRecoveryFile(m_strFileName, m_verses, options, m_encoding).IsEmpty())
+        std::fputs(TrNF("tumo: no folder took a file for the %d unsaved verse\n",
+                        "tumo: no folder took a file for the %d unsaved verses\n", m_verses.GetSize(), m_verses.GetSize()),
+                   stderr);
 }
 
 void CSetupDlg::OnFileAddFromFile()
