@@ -67,6 +67,8 @@
 #define ID_TRAY_HOLD_BUSY 5003
 #define ID_TRAY_HOLD_AWAY 5004
 #define ID_TRAY_START_AT_LOGIN 5005
+// The default action of a verse shown as a notification.
+#define IDS_NOTICE_OPEN 5100
 
 // The main window's display timer and its notification-area icon
 #define DISPLAY_TIMER_ID 1

@@ -1,4 +1,5 @@
-// The string table: the tooltip texts, each numbered after the control it explains.
+// The string table: the tooltip texts, each numbered after the control it explains, and the
+// label of a verse notification's default action.
 #include <cstddef>
 
 #include "platform/base/resources.h"
@@ -17,6 +18,7 @@ extern const StringResource g_tumoStrings[] = {
     {1025, "Add Verses to New File."},
     {1026, "Add Grouped Verses to New File."},
     {1032, "Search Verses."},
+    {5100, "Open in a Window"},
 };
 
 extern const std::size_t g_tumoStringCount = sizeof(g_tumoStrings) / sizeof(g_tumoStrings[0]);

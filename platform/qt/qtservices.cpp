@@ -24,6 +24,7 @@
 #include "platform/qt/folderclaim.h"
 #include "platform/qt/handles.h"
 #include "platform/qt/modal.h"
+#include "platform/qt/notices.h"
 #include "platform/qt/presence.h"
 #include "platform/qt/screen.h"
 #include "platform/qt/trayicon.h"
@@ -174,6 +175,18 @@ private:
 };
 
 QtDesktopServices::QtDesktopServices() = default;
+
+Notices& QtDesktopServices::TheNotices()
+{
+    // Made at the first question, on the bus the program has then.
+    if (!m_notices)
+        m_notices = std::make_unique<Notices>(QDBusConnection::sessionBus());
+    return *m_notices;
+}
+
+bool QtDesktopServices::ShowNotice(const NoticeRequest& request) { return TheNotices().Show(request); }
+void QtDesktopServices::CloseNotice() { TheNotices().Close(); }
+NotificationServer QtDesktopServices::Notifications() { return TheNotices().Server(); }
 QtDesktopServices::~QtDesktopServices() = default;
 
 int QtDesktopServices::MessageBox(HWND owner, const CString& text, const CString& caption, UINT type)
