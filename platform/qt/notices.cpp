@@ -25,8 +25,8 @@ QString Escaped(QString text)
 
 } // namespace
 
-Notices::Notices(QDBusConnection bus)
-    : m_bus(bus), m_watcher(kService, bus, QDBusServiceWatcher::WatchForOwnerChange)
+Notices::Notices(QDBusConnection bus, Poster post)
+    : m_bus(bus), m_post(std::move(post)), m_watcher(kService, bus, QDBusServiceWatcher::WatchForOwnerChange)
 {
     if (!m_bus.isConnected())
         return;
@@ -213,8 +213,12 @@ void Notices::OnServerGone()
     m_request.owner = nullptr;
 }
 
-void Notices::Post(const NoticeRequest& to, NoticeEvent event)
+void Notices::Post(const NoticeRequest& to, NoticeEvent event) const
 {
-    if (to.owner)
+    if (!to.owner)
+        return;
+    if (m_post)
+        m_post(to.owner, to.callbackMessage, event);
+    else
         ::PostMessage(to.owner, to.callbackMessage, event, 0);
 }

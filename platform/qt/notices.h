@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 #include "platform/services.h"
 
 class QDBusPendingCallWatcher;
@@ -15,7 +17,10 @@ class Notices : public QObject {
     Q_OBJECT
 
 public:
-    explicit Notices(QDBusConnection bus);
+    // How an event reaches the window that asked; PostMessage unless told.
+    using Poster = std::function<void(HWND owner, UINT message, NoticeEvent event)>;
+
+    explicit Notices(QDBusConnection bus, Poster post = {});
 
     bool Show(const NoticeRequest& request);
     void Close();
@@ -32,9 +37,10 @@ private:
     void Send();
     void OnSent(QDBusPendingCallWatcher* call);
     void OnServerGone();
-    static void Post(const NoticeRequest& to, NoticeEvent event);
+    void Post(const NoticeRequest& to, NoticeEvent event) const;
 
     QDBusConnection m_bus;
+    Poster m_post;
     QDBusServiceWatcher m_watcher;
     Known m_known = Known::Nothing;
     QStringList m_capabilities;
