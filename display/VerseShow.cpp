@@ -28,7 +28,9 @@ BOOL CVerseShow::ShowNotice()
     request.owner = m_pOwner->m_hWnd;
     request.callbackMessage = m_nNoticeMessage;
     request.summary = m_strReference;
-    request.body = m_strText;
+    // A huge verse is cut as in the pop-up: a server has no use for megabytes.
+    request.body = PopupShownText(m_strText);
+    request.body.Replace("\r\n", "\n");
     request.openLabel.LoadString(IDS_NOTICE_OPEN);
     m_bOut = Services().ShowNotice(request);
     return m_bOut;
