@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "core/versefile.h"
+#include "core/activehours.h"
 #include "core/versefilehelper.h"
 #include "platform/shell.h"
 #include "display/VerseShow.h"
@@ -44,6 +45,8 @@ public:
     void OnPauseTomorrow();
     // The user's autostart entry, which starts Tumo in the tray at login.
     void OnStartAtLogin();
+    // The Options window: active hours, the screen, how verses show, the holds.
+    void OnOptions();
 
     BOOL m_bStartInTray;  // the window begins hidden, as Hide leaves it
 
@@ -82,7 +85,7 @@ protected:
     CSetupDlg* m_pSetupDlg;  // the editor while it runs
 
     // Why a due verse waits.
-    enum class Wait { None, Away, DoNotDisturb, FullScreen };
+    enum class Wait { None, OffHours, Away, DoNotDisturb, FullScreen };
 
     BOOL m_bHoldWhileBusy;
     BOOL m_bHoldWhileAway;
@@ -92,6 +95,7 @@ protected:
     std::time_t m_tPausedUntil;  // 0: not paused
     CVerseShow m_show;
     BOOL m_bDueVerseOut;  // the verse that fell due is still shown: the display timer waits for it
+    CActiveHours m_hours;
 
 private:
     void SaveLastVerse();
@@ -101,6 +105,8 @@ private:
     void SetTrayTip(const char* tip);
     void UpdateTrayTip();
     Wait WaitReason();
+    BOOL ArmHoldTimer();
+    CString NextVerseLine(std::time_t at);
     void DeliverVerse();
     void OnVerseClosed();
     void LoadShowSettings();

@@ -50,6 +50,23 @@ struct NotificationServer {
     CString name;          // as it names itself, when known
 };
 
+// A screen as the desktop names it ("HDMI-1"), and its size in pixels.
+struct MonitorInfo {
+    CString name;
+    int width = 0;
+    int height = 0;
+};
+
+// One thing the desktop lets the program see, or not: for the "This desktop:" lines.
+struct DesktopFact {
+    enum class Topic { FullScreen, DoNotDisturb, LockedScreen, IdleTime, Notifications, Tray };
+    Topic topic;
+    bool seen = false;
+    CString how;  // what tells it, where it is seen: "X11", "GNOME"; may be empty
+    // Notifications: the server's notifications have actions ("<", ">", a click).
+    bool actions = false;
+};
+
 struct TrayIconState {
     HWND owner = nullptr;
     UINT id = 0;
@@ -99,6 +116,11 @@ public:
     virtual UserBusy Busy() = 0;
     // The screen is locked or its saver runs, or no keyboard or mouse input came for `idleMs`.
     virtual bool Away(unsigned long long idleMs) = 0;
+
+    // The screens, the primary one first.
+    virtual std::vector<MonitorInfo> Monitors() = 0;
+    // What the holds and the notifications can see on this desktop, a fact per topic.
+    virtual std::vector<DesktopFact> DesktopFacts() = 0;
 
     // One running program per folder. True when this process now holds `folder`: each later
     // start there then posts `message` with `wParam` to `window`, until this process ends,

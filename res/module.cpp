@@ -29,6 +29,7 @@ const DialogTemplate* const kDialogs[] = {
     &g_dlgSetup,
     &g_dlgAddFromFile,
     &g_dlgSearchResults,
+    &g_dlgOptions,
 };
 const MenuTemplate* const kMenus[] = {
     &g_menuMain,

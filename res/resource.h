@@ -4,7 +4,7 @@
 // Dialog templates
 #define IDD_MAIN 102
 #define IDD_SETUP 130
-#define IDD_OPTIONS 132  // "Tumo Options": kept in the resources, never shown
+#define IDD_OPTIONS 132
 #define IDD_VERSE_POPUP 133
 #define IDD_ADD_FROM_FILE 136
 #define IDD_SEARCH_RESULTS 140
@@ -56,6 +56,7 @@
 #define ID_FILE_NEW_VERSES 32778
 #define ID_FILE_ADD_FROM_FILE 32779
 #define ID_FILE_HELP 32781
+#define ID_FILE_OPTIONS 32782
 
 // Tray menu commands
 #define ID_TRAY_SHOW 100
@@ -69,6 +70,7 @@
 #define ID_TRAY_START_AT_LOGIN 5005
 // The default action of a verse shown as a notification.
 #define IDS_NOTICE_OPEN 5100
+#define ID_TRAY_OPTIONS 5006
 
 // The main window's display timer and its notification-area icon
 #define DISPLAY_TIMER_ID 1
@@ -76,3 +78,53 @@
 #define HOLD_TIMER_ID 2
 #define PAUSE_TIMER_ID 3
 #define TRAY_ICON_ID 1
+
+// The Options window: a row per day (check box, From, To), Monday first
+#define IDC_DAY_FIRST 1100      // + day
+#define IDC_FROM_FIRST 1110     // + day
+#define IDC_TO_FIRST 1120       // + day
+#define IDC_FROM_LABEL_FIRST 1130
+#define IDC_TO_LABEL_FIRST 1140
+#define IDC_SCREEN_LABEL 1150
+#define IDC_SCREEN 1151
+#define IDC_SHOW_WINDOW 1152
+#define IDC_SHOW_NOTIFICATION 1153
+#define IDC_HOLD_BUSY 1154
+#define IDC_HOLD_AWAY 1155
+#define IDC_AWAY_MINUTES 1156
+#define IDC_MINUTES_LABEL 1157
+#define IDC_DESKTOP_LABEL 1158
+#define IDC_DESKTOP_FACTS 1159
+
+// Strings the program's code shows
+#define IDS_TRAY_OPTIONS 2000
+#define IDS_NEXT_VERSE_AT 2001
+#define IDS_NEXT_VERSE_TOMORROW 2002
+#define IDS_NEXT_VERSE_ON_DAY 2003
+#define IDS_NO_ACTIVE_HOURS 2004
+#define IDS_MONDAY 2010  // ... IDS_MONDAY + 6: Sunday
+#define IDS_BAD_FROM 2020
+#define IDS_BAD_TO 2021
+#define IDS_END_NOT_AFTER_START 2022
+#define IDS_BAD_AWAY_MINUTES 2023
+#define IDS_OPTIONS_NOT_SAVED 2024
+#define IDS_SCREEN_PRIMARY 2030
+#define IDS_SCREEN_POINTER 2031
+#define IDS_SCREEN_MONITOR 2032
+#define IDS_SCREEN_ABSENT 2033
+#define IDS_FACT_FULL_SCREEN_SEEN 2040
+#define IDS_FACT_FULL_SCREEN_UNSEEN 2041
+#define IDS_FACT_DO_NOT_DISTURB_SEEN 2042
+#define IDS_FACT_DO_NOT_DISTURB_UNSEEN 2043
+#define IDS_FACT_LOCKED_SEEN 2044
+#define IDS_FACT_LOCKED_UNSEEN 2045
+#define IDS_FACT_IDLE_SEEN 2046
+#define IDS_FACT_IDLE_UNSEEN 2047
+#define IDS_FACT_NOTIFICATIONS_SEEN 2048
+#define IDS_FACT_NOTIFICATIONS_UNSEEN 2049
+#define IDS_FACT_TRAY_SEEN 2050
+#define IDS_FACT_TRAY_UNSEEN 2051
+#define IDS_FACT_NOTIFICATIONS_RUNNING 2052
+#define IDS_FACT_NOTIFICATIONS_ACTIONS 2053
+#define IDS_FACT_NOTIFICATIONS_NO_ACTIONS 2054
+#define IDS_FACT_GNOME_NO_TRAY 2055

@@ -362,7 +362,8 @@ void NameByLabels(const std::vector<std::pair<HWND, const ControlTemplate*>>& co
 {
     constexpr int kAboveGap = 6, kLeftEdges = 4, kBesideGap = 8;
     for (const auto& [control, c] : controls) {
-        if (control->kind != WindowKind::Edit && control->kind != WindowKind::ListBox)
+        if (control->kind != WindowKind::Edit && control->kind != WindowKind::ListBox &&
+            control->kind != WindowKind::ComboBox)
             continue;
         StaticHandle* nearest = nullptr;
         int nearestGap = INT_MAX;
@@ -508,6 +509,9 @@ HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, dou
     }
     case ControlClass::ListBox:
         w = CreateListBox(h, client, ctl);
+        break;
+    case ControlClass::ComboBox:
+        w = CreateComboBox(h, client, ctl);
         break;
     }
     h->id = ctl.id == IDC_STATIC ? 0xFFFF : ctl.id;

@@ -2,6 +2,7 @@
 // tray icons, documents, what the desktop says of its user, and the folder claim.
 #include "platform/qt/qtservices.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -174,7 +175,13 @@ private:
     bool m_fitted = false;
 };
 
-QtDesktopServices::QtDesktopServices() = default;
+QtDesktopServices::QtDesktopServices()
+{
+    // What the notification server offers is asked at once, so that it is known by the time the
+    // first verse or the Options window wants it.
+    if (QCoreApplication::instance())
+        TheNotices();
+}
 
 Notices& QtDesktopServices::TheNotices()
 {

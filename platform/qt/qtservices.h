@@ -37,6 +37,8 @@ public:
     std::time_t Time() override;
     UserBusy Busy() override;
     bool Away(unsigned long long idleMs) override;
+    std::vector<MonitorInfo> Monitors() override;
+    std::vector<DesktopFact> DesktopFacts() override;
 
 private:
     struct Timer {
@@ -46,6 +48,7 @@ private:
     };
     void StartSlice(Timer& t);
     Notices& TheNotices();
+    DesktopFact NotificationsFact(bool onTheBus);
 
     std::map<std::pair<HWND, UINT_PTR>, Timer> m_timers;
     std::map<std::pair<HWND, UINT>, std::unique_ptr<TrayIcon>> m_trays;

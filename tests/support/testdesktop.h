@@ -102,6 +102,10 @@ public:
     // What its user or the server did to the one shown: sent to its owner, and the
     // notification gone unless it was a step.
     void Notice(NoticeEvent event);
+    // ---- the screens and what the desktop lets the program see ----
+
+    std::vector<MonitorInfo> monitors{{"Screen-0", 1024, 768}};
+    std::vector<DesktopFact> facts;
 
     bool openDocumentSucceeds = true;
     POINT cursor{400, 300};
@@ -126,6 +130,8 @@ public:
     void DialogOpened(HWND dialog) override;
     void WindowDestroyed(HWND hWnd) override;
     std::time_t Time() override { return Wall(m_now); }
+    std::vector<MonitorInfo> Monitors() override { return monitors; }
+    std::vector<DesktopFact> DesktopFacts() override { return facts; }
     UserBusy Busy() override;
     bool Away(unsigned long long ms) override;
 
