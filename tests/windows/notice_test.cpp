@@ -3,6 +3,8 @@
 // verse in the pop-up, and the next verse comes an interval after it is closed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "display/MainDlg.h"
 #include "res/resource.h"
 #include "tests/support/driver.h"
@@ -205,3 +207,64 @@ TEST_F(NoticeTest, StopWhileOutLeavesTheDisplayStoppedAndQuitTakesTheNotificatio
 }
 
 } // namespace
+
+// ---- what the Options window says of the notifications and the tray ----
+
+struct FactsCase {
+    const char* name;
+    DesktopFact notifications;
+    DesktopFact tray;
+    std::vector<std::string> lines;  // expected among "This desktop:"
+    std::vector<std::string> absent;
+};
+void PrintTo(const FactsCase& c, std::ostream* os) { *os << c.name; }
+
+class NoticeFactsTest : public NoticeTest, public ::testing::WithParamInterface<FactsCase> {};
+
+TEST_P(NoticeFactsTest, ThisDesktopNamesTheServerAndOnGnomeWithoutATrayOffersNotifications)
+{
+    using Topic = DesktopFact::Topic;
+    const FactsCase& c = GetParam();
+    desktop.facts = {DesktopFact{Topic::FullScreen, true, "X11"}, c.notifications, c.tray};
+    RunMain([&](HWND h) {
+        desktop.OnDialog("Tumo Options", [&](HWND options) {
+            const std::string text = driver::Text(options, IDC_DESKTOP_FACTS);
+            std::vector<std::string> got;
+            for (size_t at = 0; at <= text.size();) {
+                const size_t end = std::min(text.find('\n', at), text.size());
+                got.push_back(text.substr(at, end - at));
+                at = end + 1;
+            }
+            for (const std::string& line : c.lines)
+                EXPECT_NE(std::find(got.begin(), got.end(), line), got.end()) << "no line \"" << line << "\" in:\n" << text;
+            for (const std::string& line : c.absent)
+                EXPECT_EQ(text.find(line), std::string::npos) << text;
+            driver::Key(options, Qt::Key_Escape);
+        });
+        driver::MenuCommand(h, "&File", "Options...");
+        Quit(h, false);
+    });
+}
+
+DesktopFact Notifications(bool seen, const char* name, bool actions)
+{
+    DesktopFact fact{DesktopFact::Topic::Notifications, seen, name};
+    fact.actions = actions;
+    return fact;
+}
+DesktopFact Tray(bool seen, const char* how) { return DesktopFact{DesktopFact::Topic::Tray, seen, how}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Facts, NoticeFactsTest,
+    ::testing::Values(
+        FactsCase{"ServerWithActions", Notifications(true, "dunst", true), Tray(true, ""),
+                  {"Full screen: seen (X11)", "Notifications: dunst, with actions"}, {"GNOME", "tray"}},
+        FactsCase{"ServerWithoutActions", Notifications(true, "notify-osd", false), Tray(true, ""),
+                  {"Notifications: notify-osd, without actions"}, {}},
+        FactsCase{"NoServer", Notifications(false, "", false), Tray(true, ""),
+                  {"Notifications: none running; verses come as a window"}, {}},
+        FactsCase{"GnomeWithoutATray", Notifications(true, "gnome-shell", true), Tray(false, "GNOME"),
+                  {"No tray: install gnome-shell-extension-appindicator", "On GNOME, verses fit best as notifications"}, {}},
+        FactsCase{"OtherDesktopWithoutATray", Notifications(true, "dunst", true), Tray(false, ""),
+                  {"Notifications: dunst, with actions"}, {"On GNOME"}}),
+    [](const auto& info) { return std::string(info.param.name); });
