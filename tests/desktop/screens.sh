@@ -22,14 +22,16 @@ xdotool mousemove 1900 400
 start_tumo "$TUMO" "$dir"
 wait_window 20 "$MAIN"
 
-# expect_on X0 WHAT: the pop-up's middle is within 20 pixels of the middle of the monitor that
-# starts at X0 (1280 wide, 800 high, no panels).
+# expect_on X0 WHAT: the middle of the pop-up's frame is within 20 pixels of the middle of the
+# monitor that starts at X0 (1280 wide, 800 high, no panels).
 expect_on() {
-    local x y w h
-    eval "$(xdotool getwindowgeometry --shell "$popup" | sed 's/^/local /' | tr 'A-Z' 'a-z')"
-    local cx=$((x + width / 2)) cy=$((y + height / 2))
+    local x y width height left right top bottom
+    eval "$(xdotool getwindowgeometry --shell "$popup" | tr 'A-Z' 'a-z' | grep -E '^(x|y|width|height)=')"
+    read -r left right top bottom < <(xprop -id "$popup" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    local cx=$((x - ${left:-0} + (${left:-0} + width + ${right:-0}) / 2))
+    local cy=$((y - ${top:-0} + (${top:-0} + height + ${bottom:-0}) / 2))
     [ $((cx - ($1 + 640))) -le 20 ] && [ $((($1 + 640) - cx)) -le 20 ] && [ $((cy - 400)) -le 20 ] && [ $((400 - cy)) -le 20 ] ||
-        fail "$2: the pop-up's middle is at $cx,$cy, not at the middle of the monitor at x=$1"
+        fail "$2: the middle of the pop-up's frame is at $cx,$cy, not at the middle of the monitor at x=$1"
     note "$2: the pop-up is centred on the monitor at x=$1 ($cx,$cy)"
 }
 
