@@ -10,6 +10,8 @@
 # and a verdict per goal, and exits 1 when tumo misses one. Not run in CI.
 #   usage: bench/footprint.sh [IDLE_SECONDS]
 #   TUMO: the tumo program (default: build/display/tumo)
+#   SHOW_AS=notification: tumo shows verses as notifications, with dunst running as the server
+#   (its own figures are not counted)
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 idle=${1:-60}
@@ -62,7 +64,11 @@ fi
 
 dir=$(work_dir)
 make_verse_file "$dir/verses.tum" 60  # no verse is due while we measure
-printf '[Tumo]\r\nFileName=%s\r\nLastVerse=0\r\n' "$dir/verses.tum" >"$dir/tumo.ini"
+printf '[Tumo]\r\nFileName=%s\r\nLastVerse=0\r\n[Settings]\r\nShowAs=%s\r\n' "$dir/verses.tum" "${SHOW_AS:-window}" >"$dir/tumo.ini"
+if [ "${SHOW_AS:-}" = notification ] && command -v dunst >/dev/null; then
+    dunst >"$DESK_TMP/dunst.log" 2>&1 &
+    DESK_PIDS+=($!)
+fi
 start_tumo "$TUMO" "$dir"
 main=$(wait_window 20 "Tumo (Version 1.0)")
 send_key "$main" Return  # Hide
