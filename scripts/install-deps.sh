@@ -7,7 +7,7 @@ packages="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxss-dev lib
   libbenchmark-dev clang libclang-rt-14-dev fonts-dejavu-core
   xvfb xauth xdotool wmctrl openbox trayer x11-utils imagemagick python3 bible-kjv fortunes-zh fortunes-ru
   dbus systemd lxqt-panel weston qt6-wayland at-spi2-core
-  desktop-file-utils appstream groff-base dunst x11-xserver-utils"
+  desktop-file-utils appstream groff-base dunst x11-xserver-utils gnome-shell gjs"
 packages="$packages $*"  # and any the caller names
 
 missing=""
