@@ -66,14 +66,13 @@ poll() {
     done
 }
 
-# start_x [WIDTHxHEIGHT]: starts Xvfb (1024x768 unless told) on a display number the server picks
-# itself, and exports DISPLAY.
+# Starts Xvfb on a display number the server picks itself, and exports DISPLAY.
 start_x() {
     local fifo="$DESK_TMP/displayfd"
     mkfifo "$fifo"
     # -noreset: the server would otherwise reset as its last client (the probe below) leaves,
     # and a client connecting during the reset, such as the window manager, fails.
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset 3>"$fifo" >"$DESK_TMP/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${DESK_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$fifo" >"$DESK_TMP/xvfb.log" 2>&1 &
     DESK_PIDS+=($!)
     local number
     if ! read -r -t 20 number <"$fifo"; then

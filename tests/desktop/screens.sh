@@ -9,7 +9,7 @@ TUMO=${1:?usage: screens.sh TUMO OUTDIR}
 MAIN="Tumo (Version 1.0)"
 POPUP="Tumo"
 
-start_x 2560x800
+DESK_SCREEN=2560x800x24 start_x
 xrandr --setmonitor '*LEFT' 1280/340x800/210+0+0 none || fail "xrandr --setmonitor LEFT"
 xrandr --setmonitor RIGHT 1280/340x800/210+1280+0 none || fail "xrandr --setmonitor RIGHT"
 start_wm

@@ -172,9 +172,23 @@ std::string WindowTest::RunningTip(HWND main) const
     const std::time_t at = desktop.Wall(*due);
     std::tm local{};
     localtime_r(&at, &local);
-    char clock[16];
+    char clock[16], weekday[16];
     std::strftime(clock, sizeof clock, "%H:%M", &local);
-    return std::string("Tumo Started\nNext verse at ") + clock;
+    std::strftime(weekday, sizeof weekday, "%A", &local);
+    // The day of the timer against the day now, counted on the calendar.
+    const std::time_t now = desktop.Wall(desktop.Now());
+    std::tm today{};
+    localtime_r(&now, &today);
+    std::tm noon = today;
+    noon.tm_hour = 12;
+    noon.tm_mday += 1;
+    noon.tm_isdst = -1;
+    const std::time_t tomorrowNoon = std::mktime(&noon);
+    std::tm tomorrow{};
+    localtime_r(&tomorrowNoon, &tomorrow);
+    const auto same = [](const std::tm& a, const std::tm& b) { return a.tm_year == b.tm_year && a.tm_yday == b.tm_yday; };
+    const std::string day = same(local, today) ? "" : same(local, tomorrow) ? "tomorrow " : std::string(weekday) + " ";
+    return "Tumo Started\nNext verse " + day + "at " + clock;
 }
 
 void WindowTest::Quit(HWND main, bool running)
