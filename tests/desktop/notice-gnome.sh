@@ -53,8 +53,14 @@ busctl --user call org.gnome.Shell.Notifications /org/gnome/Shell/Notifications 
 wait_until 20 "GNOME's notification server" bus_has org.freedesktop.Notifications
 
 tray='imports.ui.main.messageTray.getSources().filter(s => s.title.toLowerCase() == "tumo").flatMap(s => s.notifications)'
-# Tumo's notifications: "title|body|action,action" a line each.
-notes() { shell "$tray.map(n => [n.title, n.bannerBodyText.replace(/\\n/g, '~'), n.actions.map(a => a.label).join(',')].join('|')).join('\\n')"; }
+# Tumo's notifications: "title|body|action,action" a line each, the body's line breaks as "~".
+# (No backslash goes to the shell: gdbus would take it for an escape.)
+notes() {
+    shell "JSON.stringify($tray.map(n => [n.title, n.bannerBodyText, n.actions.map(a => a.label).join(',')]))" |
+        python3 -c 'import json, sys
+for t, b, a in json.loads(sys.stdin.read()):
+    print("|".join([t, b.replace(chr(10), "~"), a]))'
+}
 count() { [ "$(shell "$tray.length")" = "$1" ]; }
 title_is() { [ "$(notes | cut -d'|' -f1)" = "$1" ]; }
 act() { shell "$tray[0].actions.find(a => a.label == '$1').callback(); 'ok'" >/dev/null || fail "no action '$1'"; }
