@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <vector>
 
 #include "core/versefile.h"
 #include "core/activehours.h"
@@ -67,6 +68,7 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     NOTIFYICONDATA m_nid;
     CEdit m_editFileName;
@@ -96,6 +98,8 @@ protected:
     CVerseShow m_show;
     BOOL m_bDueVerseOut;  // the verse that fell due is still shown: the display timer waits for it
     CActiveHours m_hours;
+    std::vector<UINT> m_running;  // the commands whose handlers run now, outermost first
+    BOOL m_bTrayMenuUp;           // the tray menu runs its loop
 
 private:
     void SaveLastVerse();
