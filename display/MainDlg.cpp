@@ -7,8 +7,8 @@
 #include <ctime>
 
 #include "core/versefile.h"
-#include "display/OptionsDlg.h"
 #include "display/InstalledFiles.h"
+#include "display/OptionsDlg.h"
 #include "display/PauseTime.h"
 #include "display/StartAtLogin.h"
 #include "display/VerseMessages.h"
@@ -74,7 +74,7 @@ END_MESSAGE_MAP()
 
 CMainDlg::CMainDlg(CWnd* pParent)
     : CDialog(CMainDlg::IDD, pParent), m_bStartInTray(FALSE), m_szIniPath{}, m_nIntervalMs(0), m_bRandom(FALSE), m_nLastVerse(0),
-      m_bRunning(FALSE), m_nVerseCount(0), m_bAlwaysOnTop(FALSE), m_pSetupDlg(nullptr),
+      m_bRunning(FALSE), m_nVerseCount(0), m_bAlwaysOnTop(FALSE), m_pSetupDlg(nullptr), m_pOptionsDlg(nullptr),
       m_bHoldWhileBusy(TRUE), m_bHoldWhileAway(TRUE), m_nAwayMinutes(kDefaultAwayMinutes), m_wait(Wait::None),
       m_tNextVerse(0), m_tPausedUntil(0), m_show(this, WM_VERSE_NOTICE), m_bDueVerseOut(FALSE), m_bTrayMenuUp(FALSE)
 {
@@ -510,14 +510,21 @@ void CMainDlg::OnHoldWhileAway()
     WritePrivateProfileStringA(kSettingsSection, kHoldAwayKey, m_bHoldWhileAway ? "1" : "0", m_szIniPath);
 }
 
-// One open of the file gives the options, the count and the verse.
 // The window writes what OK accepted to the settings file itself; the display then takes it up:
 // a verse waiting for the hours or a hold looks again at once, a set timer's tip is told again.
 void CMainDlg::OnOptions()
 {
+    // One at a time, whether it came from the tray or the File menu.
+    if (m_pOptionsDlg) {
+        m_pOptionsDlg->BringWindowToTop();
+        return;
+    }
     COptionsDlg dlg(this);
     dlg.m_strIniPath = m_szIniPath;
-    if (dlg.DoModal() != IDOK)
+    m_pOptionsDlg = &dlg;
+    const INT_PTR result = dlg.DoModal();
+    m_pOptionsDlg = nullptr;
+    if (result != IDOK)
         return;
     LoadHoldSettings();
     if (m_wait != Wait::None) {
@@ -532,6 +539,7 @@ void CMainDlg::OnOptions()
     UpdateTrayTip();
 }
 
+// One open of the file gives the options, the count and the verse.
 void CMainDlg::ShowVerse()
 {
     UpdateData(TRUE);

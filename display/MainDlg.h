@@ -6,11 +6,11 @@
 #include <ctime>
 #include <vector>
 
-#include "core/versefile.h"
 #include "core/activehours.h"
+#include "core/versefile.h"
 #include "core/versefilehelper.h"
-#include "platform/shell.h"
 #include "display/VerseShow.h"
+#include "platform/shell.h"
 #include "platform/window.h"
 #include "res/resource.h"
 
@@ -85,6 +85,7 @@ protected:
     BOOL m_bAlwaysOnTop;
     HICON m_hIcon;
     CSetupDlg* m_pSetupDlg;  // the editor while it runs
+    CDialog* m_pOptionsDlg;  // the Options window while it is open
 
     // Why a due verse waits.
     enum class Wait { None, OffHours, Away, DoNotDisturb, FullScreen };

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <algorithm>
 #include <set>
 
 #include "res/resource.h"
@@ -271,6 +272,8 @@ TEST_F(OptionsTest, OpensFromTheFileMenuAndEveryControlIsReachedAndNamedFromTheK
             }
             for (int id : controls)
                 EXPECT_TRUE(reached.count(id)) << "control " << id << " is never reached with Tab";
+            Tray("Options...");  // the one open comes forward; no second window
+            EXPECT_EQ(std::count(desktop.dialogsOpened.begin(), desktop.dialogsOpened.end(), "Tumo Options"), 1);
             driver::Key(h, Qt::Key_Escape);
         });
         driver::MenuCommand(main, "&File", "Options...");
