@@ -16,6 +16,8 @@ struct FileDialogRequest {
     DWORD flags;        // OFN_
     // Filter pairs: description and patterns ("*.tum").
     std::vector<std::pair<CString, CString>> filters;
+    // When set: in, the filter shown first (from 1); out, the one shown when the user confirmed.
+    int* filterIndex = nullptr;
 };
 
 // Why the desktop says its user should not be interrupted now.

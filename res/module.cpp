@@ -30,6 +30,9 @@ const DialogTemplate* const kDialogs[] = {
     &g_dlgAddFromFile,
     &g_dlgSearchResults,
     &g_dlgOptions,
+#ifdef TUMO_HAVE_SWORD
+    &g_dlgOpenBible,
+#endif
 };
 const MenuTemplate* const kMenus[] = {
     &g_menuMain,

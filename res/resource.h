@@ -8,6 +8,7 @@
 #define IDD_VERSE_POPUP 133
 #define IDD_ADD_FROM_FILE 136
 #define IDD_SEARCH_RESULTS 140
+#define IDD_OPEN_BIBLE 142
 
 // Icon and menus
 #define IDR_MAINFRAME 128
@@ -47,6 +48,8 @@
 #define IDC_ADD_LIST_LABEL 1037
 #define IDC_NEXT 1038
 #define IDC_PREV 1039
+#define IDC_BIBLE_LIST 1040
+#define IDC_BIBLE_NONE 1041
 
 // File menu commands of the main window and the editor
 #define ID_FILE_OPEN_VERSES 32772
@@ -56,7 +59,19 @@
 #define ID_FILE_NEW_VERSES 32778
 #define ID_FILE_ADD_FROM_FILE 32779
 #define ID_FILE_HELP 32781
-#define ID_FILE_OPTIONS 32782
+#define ID_FILE_OPEN_BIBLE 32782
+#define ID_FILE_OPTIONS 32783
+
+// Strings of the string table that are messages, not tooltips
+#define IDS_SOURCE_UNKNOWN 2101
+#define IDS_SOURCE_NO_TEXT 2102
+#define IDS_SOURCE_OPEN_QUOTE 2103
+#define IDS_SOURCE_NO_VERSES 2104
+#define IDS_SOURCE_HEADER 2105
+#define IDS_SOURCE_FILTERS 2106
+#define IDS_BIBLE_UNREADABLE 2110
+#define IDS_BIBLE_SELECT 2111
+#define IDS_BIBLE_ROW 2112
 
 // Tray menu commands
 #define ID_TRAY_SHOW 100

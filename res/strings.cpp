@@ -19,7 +19,7 @@ extern const StringResource g_tumoStrings[] = {
     {1025, "Add Verses to New File."},
     {1026, "Add Grouped Verses to New File."},
     {1032, "Search Verses."},
-    {5100, "Open in a Window"},
+    {IDS_NOTICE_OPEN, "Open in a Window"},
     {IDS_TRAY_OPTIONS, "Options..."},
     {IDS_NEXT_VERSE_AT, "Next verse at %s"},
     {IDS_NEXT_VERSE_TOMORROW, "Next verse tomorrow at %s"},
@@ -57,6 +57,19 @@ extern const StringResource g_tumoStrings[] = {
     {IDS_FACT_NOTIFICATIONS_ACTIONS, "Notifications: %s, with actions"},
     {IDS_FACT_NOTIFICATIONS_NO_ACTIONS, "Notifications: %s, without actions"},
     {IDS_FACT_GNOME_NO_TRAY, "On GNOME, verses fit best as notifications"},
+    {IDS_SOURCE_UNKNOWN, "%s doesn't seem to be a verse file, a fortune collection, or a text or CSV file."},
+    {IDS_SOURCE_NO_TEXT, "Line %d of %s has a reference but no text. Nothing has been changed."},
+    {IDS_SOURCE_OPEN_QUOTE, "The quote opened on line %d of %s is never closed. Nothing has been changed."},
+    {IDS_SOURCE_NO_VERSES, "%s holds no verses."},
+    {IDS_SOURCE_HEADER, "The first row of %s reads \"%s\" and \"%s\". Is it a header?\n\n"
+                        "Yes leaves it out; No takes it as a verse."},
+    {IDS_SOURCE_FILTERS, "Verse Files (*.tum)|*.tum|Fortune Collections|*|Text and CSV Files|*.txt;*.csv;*.tsv|"
+                         "All Files|*||"},
+#ifdef TUMO_HAVE_SWORD
+    {IDS_BIBLE_UNREADABLE, "Couldn't read the Bible %s."},
+    {IDS_BIBLE_SELECT, "You must select a Bible."},
+    {IDS_BIBLE_ROW, "%s (%s, %s)"},
+#endif
 };
 
 extern const std::size_t g_tumoStringCount = sizeof(g_tumoStrings) / sizeof(g_tumoStrings[0]);

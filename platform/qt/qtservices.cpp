@@ -318,6 +318,8 @@ std::optional<CString> QtDesktopServices::FileDialog(HWND owner, const FileDialo
     }
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
+    if (request.filterIndex && *request.filterIndex >= 1 && *request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[*request.filterIndex - 1]);
     if (!request.defaultExt.IsEmpty())
         dialog.setDefaultSuffix(ToQt(request.defaultExt));
     if (!request.fileName.IsEmpty()) {
@@ -334,6 +336,8 @@ std::optional<CString> QtDesktopServices::FileDialog(HWND owner, const FileDialo
     const bool forced = platform::RunOwnedModal(dialog, [&dialog] { dialog.reject(); });
     if (dialog.result() != QDialog::Accepted || forced || dialog.Chosen().isEmpty())
         return std::nullopt;
+    if (request.filterIndex && !filters.isEmpty())
+        *request.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
     return FromQt(dialog.Chosen());
 }
 

@@ -25,6 +25,10 @@ void WindowTest::SetUp()
     const char* config = std::getenv("XDG_CONFIG_HOME");
     m_oldConfigHome = config ? std::optional<std::string>(config) : std::nullopt;
     setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
+    // So do the user's cache (the Bibles Add From File keeps).
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    m_oldCacheHome = cache ? std::optional<std::string>(cache) : std::nullopt;
+    setenv("XDG_CACHE_HOME", (m_dir / "cache").c_str(), 1);
 }
 
 void WindowTest::TearDown()
@@ -34,6 +38,10 @@ void WindowTest::TearDown()
         setenv("XDG_CONFIG_HOME", m_oldConfigHome->c_str(), 1);
     else
         unsetenv("XDG_CONFIG_HOME");
+    if (m_oldCacheHome)
+        setenv("XDG_CACHE_HOME", m_oldCacheHome->c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
     std::filesystem::current_path(m_oldDir);
     std::error_code ignored;
     std::filesystem::remove_all(m_dir, ignored);
