@@ -11,8 +11,10 @@
 # With HOURS=off, today is off in tumo's active hours and its verses come every minute: the
 # figures are of tumo with a verse waiting for the hours, which looks at the clock once a minute;
 # the goals are the same.
-#   usage: [HOURS=off] bench/footprint.sh [IDLE_SECONDS]
+#   usage: [HOURS=off] [SHOW_AS=notification] bench/footprint.sh [IDLE_SECONDS]
 #   TUMO: the tumo program (default: build/display/tumo)
+#   SHOW_AS=notification: tumo shows verses as notifications, with dunst running as the server
+#   (its own figures are not counted)
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 idle=${1:-60}
@@ -71,6 +73,13 @@ if [ "${HOURS:-}" = off ]; then
 else
     make_verse_file "$dir/verses.tum" 60  # no verse is due while we measure
     printf '[Tumo]\r\nFileName=%s\r\nLastVerse=0\r\n' "$dir/verses.tum" >"$dir/tumo.ini"
+fi
+if [ "${SHOW_AS:-}" = notification ]; then
+    printf '[Settings]\r\nShowAs=notification\r\n' >>"$dir/tumo.ini"
+    if command -v dunst >/dev/null; then
+        dunst >"$DESK_TMP/dunst.log" 2>&1 &
+        DESK_PIDS+=($!)
+    fi
 fi
 start_tumo "$TUMO" "$dir"
 main=$(wait_window 20 "Tumo (Version 1.0)")

@@ -12,7 +12,6 @@
 #include "display/PauseTime.h"
 #include "display/StartAtLogin.h"
 #include "display/VerseMessages.h"
-#include "display/VersePopupDlg.h"
 #include "editor/SetupDlg.h"
 #include "platform/base/crt.h"
 #include "platform/base/profile.h"
@@ -20,6 +19,7 @@
 #include "platform/services.h"
 
 UINT WM_TRAY_NOTIFY = RegisterWindowMessageA("commdlg_FindReplace");
+UINT WM_VERSE_NOTICE = RegisterWindowMessageA("Tumo.VerseNotice");
 
 namespace {
 
@@ -33,6 +33,8 @@ const char kHoldBusyKey[] = "HoldWhileBusy";
 const char kHoldAwayKey[] = "HoldWhileAway";
 const char kAwayMinutesKey[] = "AwayMinutes";
 const char kPausedUntilKey[] = "PausedUntil";
+const char kShowAsKey[] = "ShowAs";
+const char kScreenKey[] = "Screen";
 
 constexpr DWORD kNotifyIconDataSize = 488;
 constexpr std::uint32_t kMsPerMinute = 60000;
@@ -50,6 +52,7 @@ BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
     ON_WM_PAINT()
     ON_WM_QUERYDRAGICON()
     ON_REGISTERED_MESSAGE(WM_TRAY_NOTIFY, OnTrayNotify)
+    ON_REGISTERED_MESSAGE(WM_VERSE_NOTICE, OnVerseNotice)
     ON_COMMAND(ID_TRAY_SHOW, OnTrayShow)
     ON_COMMAND(ID_TRAY_QUIT, OnCloseCommand)
     ON_COMMAND(ID_FILE_SETUP, OnSetup)
@@ -74,7 +77,7 @@ CMainDlg::CMainDlg(CWnd* pParent)
     : CDialog(CMainDlg::IDD, pParent), m_bStartInTray(FALSE), m_szIniPath{}, m_nIntervalMs(0), m_bRandom(FALSE), m_nLastVerse(0),
       m_bRunning(FALSE), m_nVerseCount(0), m_bAlwaysOnTop(FALSE), m_pSetupDlg(nullptr), m_pOptionsDlg(nullptr),
       m_bHoldWhileBusy(TRUE), m_bHoldWhileAway(TRUE), m_nAwayMinutes(kDefaultAwayMinutes), m_wait(Wait::None),
-      m_tNextVerse(0), m_tPausedUntil(0), m_bTrayMenuUp(FALSE)
+      m_tNextVerse(0), m_tPausedUntil(0), m_show(this, WM_VERSE_NOTICE), m_bDueVerseOut(FALSE), m_bTrayMenuUp(FALSE)
 {
     m_hIcon = LoadIconA(AfxFindResourceHandle(MAKEINTRESOURCE(IDR_MAINFRAME), RT_GROUP_ICON),
                         MAKEINTRESOURCE(IDR_MAINFRAME));
@@ -204,6 +207,17 @@ void CMainDlg::LoadHoldSettings()
     const int nMinutes = std::atoi(szValue);
     m_nAwayMinutes = nMinutes > 0 && nMinutes <= kMaxAwayMinutes ? static_cast<std::uint32_t>(nMinutes) : kDefaultAwayMinutes;
     m_hours.Load(m_szIniPath);
+}
+
+// How verses are shown and where the pop-up opens, read afresh for each verse; anything but
+// "notification" is the window.
+void CMainDlg::LoadShowSettings()
+{
+    char szValue[MAX_PATH];
+    GetPrivateProfileStringA(kSettingsSection, kShowAsKey, "window", szValue, sizeof szValue, m_szIniPath);
+    m_show.m_as = std::strcmp(szValue, "notification") == 0 ? CVerseShow::As::Notification : CVerseShow::As::Window;
+    GetPrivateProfileStringA(kSettingsSection, kScreenKey, "primary", szValue, sizeof szValue, m_szIniPath);
+    m_show.m_strScreen = szValue;
 }
 
 BOOL CMainDlg::LoadPause()
@@ -345,6 +359,7 @@ void CMainDlg::OnStartStop()
             KillTimer(HOLD_TIMER_ID);
         m_wait = Wait::None;
         m_tNextVerse = 0;
+        m_bDueVerseOut = FALSE;
         m_bRunning = FALSE;
         m_btnStartStop.SetWindowText(Tr("Start"));
         UpdateTrayTip();
@@ -436,8 +451,18 @@ BOOL CMainDlg::ArmHoldTimer()
 void CMainDlg::DeliverVerse()
 {
     UpdateTrayTip();
+    m_bDueVerseOut = TRUE;
     ShowVerse();
-    // A Stop while the pop-up was up leaves the display stopped.
+    if (!m_show.IsOut())
+        OnVerseClosed();
+}
+
+void CMainDlg::OnVerseClosed()
+{
+    if (!m_bDueVerseOut)
+        return;
+    m_bDueVerseOut = FALSE;
+    // A Stop while the verse was up leaves the display stopped.
     if (!m_bRunning)
         return;
     if (SetTimer(DISPLAY_TIMER_ID, m_nIntervalMs, nullptr) == 0) {
@@ -592,14 +617,17 @@ void CMainDlg::ShowVerse()
         return;
     }
 
-    CVersePopupDlg dlg;
-    dlg.m_strFileName = m_strFileName;
-    dlg.m_nIndex = nIndex;
-    dlg.m_strReference = strReference;
-    strText.Replace("\n", "\r\n");
-    dlg.m_strText = strText;
-    dlg.m_bAlwaysOnTop = m_bAlwaysOnTop;
-    dlg.DoModal();
+    LoadShowSettings();
+    m_show.m_strFileName = m_strFileName;
+    m_show.m_bAlwaysOnTop = m_bAlwaysOnTop;
+    m_show.Show(nIndex, strReference, strText);
+}
+
+LRESULT CMainDlg::OnVerseNotice(WPARAM wParam, LPARAM)
+{
+    if (m_show.OnNoticeEvent(wParam))
+        OnVerseClosed();
+    return 0;
 }
 
 // ---- the window, the tray and the File menu ----
@@ -633,6 +661,7 @@ void CMainDlg::EndTumo()
         KillTimer(HOLD_TIMER_ID);
     if (m_tPausedUntil)
         KillTimer(PAUSE_TIMER_ID);
+    m_show.Close();
 
     NOTIFYICONDATA nid;
     nid.cbSize = kNotifyIconDataSize;

@@ -9,12 +9,15 @@
 #include "core/activehours.h"
 #include "core/versefile.h"
 #include "core/versefilehelper.h"
+#include "display/VerseShow.h"
 #include "platform/shell.h"
 #include "platform/window.h"
 #include "res/resource.h"
 
 // The tray icon's callback message, registered before InitInstance runs.
 extern UINT WM_TRAY_NOTIFY;
+// What the user did with a verse shown as a notification.
+extern UINT WM_VERSE_NOTICE;
 
 class CSetupDlg;
 
@@ -33,6 +36,7 @@ public:
     void OnStartStop();
     void OnTimer(UINT_PTR nIDEvent);
     void ShowVerse();
+    LRESULT OnVerseNotice(WPARAM wParam, LPARAM lParam);
 
     // Holding a due verse while the user is busy or away.
     void OnHoldWhileBusy();
@@ -96,6 +100,8 @@ protected:
     Wait m_wait;             // a due verse waits for this; the display timer is killed meanwhile
     std::time_t m_tNextVerse;  // when the display timer is due; 0 while it is not set
     std::time_t m_tPausedUntil;  // 0: not paused
+    CVerseShow m_show;
+    BOOL m_bDueVerseOut;  // the verse that fell due is still shown: the display timer waits for it
     CActiveHours m_hours;
     std::vector<UINT> m_running;  // the commands whose handlers run now, outermost first
     BOOL m_bTrayMenuUp;           // the tray menu runs its loop
@@ -111,6 +117,8 @@ private:
     BOOL ArmHoldTimer();
     CString NextVerseLine(std::time_t at);
     void DeliverVerse();
+    void OnVerseClosed();
+    void LoadShowSettings();
     BOOL LoadPause();
     void PauseUntil(std::time_t until);
     void ArmPauseTimer();

@@ -159,6 +159,9 @@ void COptionsDlg::FillDesktopFacts()
             continue;
         if (fact.topic == DesktopFact::Topic::Notifications && fact.seen && fact.how.IsEmpty())
             line = LoadText(IDS_FACT_NOTIFICATIONS_RUNNING);
+        else if (fact.topic == DesktopFact::Topic::Notifications && fact.seen)
+            line.Format(LoadText(fact.actions ? IDS_FACT_NOTIFICATIONS_ACTIONS : IDS_FACT_NOTIFICATIONS_NO_ACTIONS),
+                        fact.how.c_str());
         else if (fact.seen)
             line.Format(LoadText(IDS_FACT_FULL_SCREEN_SEEN + 2 * topic), fact.how.c_str());
         else
@@ -166,6 +169,9 @@ void COptionsDlg::FillDesktopFacts()
         if (!lines.IsEmpty())
             lines += "\n";
         lines += line;
+        // GNOME has no tray of its own, and under Wayland it places the pop-up where it likes.
+        if (fact.topic == DesktopFact::Topic::Tray && fact.how == "GNOME")
+            lines += "\n" + LoadText(IDS_FACT_GNOME_NO_TRAY);
     }
     GetDlgItem(IDC_DESKTOP_FACTS)->SetWindowText(lines);
 }

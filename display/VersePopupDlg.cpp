@@ -60,7 +60,11 @@ BOOL CVersePopupDlg::OnInitDialog()
     m_btnClose.AutoLoad(IDC_CLOSE, this);
     CDialog::OnInitDialog();
 
-    // Centred on the screen, not on the main window.
+    // Centred on the chosen screen's work area, not on the main window.
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoA(ChosenMonitor(m_strScreen), &info))
+        SetWindowPos(nullptr, info.rcWork.left, info.rcWork.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     CenterWindow(GetDesktopWindow());
     if (m_bAlwaysOnTop) {
         RECT rect;
@@ -78,40 +82,89 @@ void CVersePopupDlg::OnNext() { StepVerse(FALSE); }
 
 void CVersePopupDlg::StepVerse(BOOL bBackward)
 {
-    FILE* pFile = nullptr;
-    if (!OpenFileStream(pFile, m_strFileName, "rb")) {
-        MessageBox(TrF("Couldn't open %s", m_strFileName.c_str()));
+    CString strReference, strText;
+    if (!StepVerseInFile(this, m_strFileName, m_nIndex, bBackward, strReference, strText))
         return;
+    m_strReference = strReference;
+    strText.Replace("\n", "\r\n");
+    m_strText = strText;
+    UpdateData(FALSE);
+}
+
+BOOL StepVerseInFile(CWnd* pWnd, const CString& strFileName, std::uint32_t& nIndex,
+                     BOOL bBackward, CString& strReference, CString& strText)
+{
+    FILE* pFile = nullptr;
+    if (!CVerseFileHelper::OpenFileStream(pFile, strFileName, "rb")) {
+        pWnd->MessageBox(TrF("Couldn't open %s", strFileName.c_str()));
+        return FALSE;
     }
     DWORD nCount = 0;
     VerseRead result = ReadVerseHeader(pFile, nCount);
     if (result == VerseRead::Ok && nCount == 0) {
         std::fclose(pFile);
-        MessageBox(Tr(NO_VERSES_TEXT));
-        return;
+        pWnd->MessageBox(Tr(NO_VERSES_TEXT));
+        return FALSE;
     }
+    std::uint32_t nStep = nIndex;
     if (result == VerseRead::Ok) {
-        // The file may have shrunk under the window: a step never leaves the index table.
+        // The file may have shrunk meanwhile: a step never leaves the index table.
         if (bBackward)
-            m_nIndex = (m_nIndex == 0 || m_nIndex > nCount) ? nCount - 1 : m_nIndex - 1;
+            nStep = (nStep == 0 || nStep > nCount) ? nCount - 1 : nStep - 1;
         else
-            m_nIndex = m_nIndex < nCount - 1 ? m_nIndex + 1 : 0;
+            nStep = nStep < nCount - 1 ? nStep + 1 : 0;
 
         VerseIndexEntry entry;
-        CString strReference, strText;
-        result = ReadIndexEntry(pFile, m_nIndex, entry);
+        result = ReadIndexEntry(pFile, nStep, entry);
         if (result == VerseRead::Ok)
             result = ReadVerseAt(pFile, nCount, entry, strReference, strText);
-        if (result == VerseRead::Ok) {
-            m_strReference = strReference;
-            strText.Replace("\n", "\r\n");
-            m_strText = strText;
-        }
     }
     std::fclose(pFile);
+    if (result != VerseRead::Ok) {
+        ReportVerseRead(pWnd, result);
+        return FALSE;
+    }
+    nIndex = nStep;
+    return TRUE;
+}
 
-    if (result == VerseRead::Ok)
-        UpdateData(FALSE);
-    else
-        ReportVerseRead(this, result);
+namespace {
+struct MonitorSearch {
+    const CString* name;
+    HMONITOR found;
+};
+
+BOOL FindMonitor(HMONITOR hMonitor, HDC, RECT*, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<MonitorSearch*>(lParam);
+    MONITORINFOEXA info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoA(hMonitor, &info))
+        return TRUE;
+    const bool primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
+    if (search->name ? *search->name == info.szDevice : primary) {
+        search->found = hMonitor;
+        return FALSE;
+    }
+    return TRUE;
+}
+} // namespace
+
+HMONITOR ChosenMonitor(const CString& strScreen)
+{
+    if (strScreen == "pointer") {
+        POINT pt;
+        GetCursorPos(&pt);
+        return MonitorFromPoint(pt, MONITOR_DEFAULTTOPRIMARY);
+    }
+    MonitorSearch search{nullptr, nullptr};
+    if (!strScreen.IsEmpty() && strScreen != "primary") {
+        search.name = &strScreen;
+        EnumDisplayMonitors(nullptr, nullptr, FindMonitor, reinterpret_cast<LPARAM>(&search));
+        search.name = nullptr;
+    }
+    // A monitor not there now: the primary one, until it is back.
+    if (!search.found)
+        EnumDisplayMonitors(nullptr, nullptr, FindMonitor, reinterpret_cast<LPARAM>(&search));
+    return search.found ? search.found : MonitorFromPoint(POINT{}, MONITOR_DEFAULTTOPRIMARY);
 }

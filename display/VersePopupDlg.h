@@ -10,6 +10,15 @@
 #include "platform/window.h"
 #include "res/resource.h"
 
+// The verse after (or before) `nIndex` in the file, wrapping around; the file is read afresh.
+// FALSE, with the reason told over `pWnd`, when it cannot be read.
+BOOL StepVerseInFile(CWnd* pWnd, const CString& strFileName, std::uint32_t& nIndex,
+                     BOOL bBackward, CString& strReference, CString& strText);
+
+// The monitor a pop-up opens on: "primary" (or empty, or a name not there now), "pointer", or
+// a monitor's name.
+HMONITOR ChosenMonitor(const CString& strScreen);
+
 // Laying out hundreds of thousands of lines, or one line of a million characters, takes the
 // text field seconds and hundreds of megabytes, so the pop-up shows at most this much of a
 // verse's text, cut at a character, and says below it that the verse goes on.
@@ -39,6 +48,7 @@ public:
     BOOL m_bAlwaysOnTop;
     std::uint32_t m_nIndex;
     CString m_strFileName;
+    CString m_strScreen;  // where it opens, as ChosenMonitor reads it
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -27,6 +27,31 @@ enum class UserBusy {
     DoNotDisturb,  // the desktop's Do not disturb, or an idle that a player or presenter holds off
 };
 
+// A verse shown as a desktop notification. What its user does with it comes back to `owner` as
+// `callbackMessage`, its wParam a NoticeEvent.
+struct NoticeRequest {
+    HWND owner = nullptr;
+    UINT callbackMessage = 0;
+    CString summary;
+    CString body;       // plain text
+    CString openLabel;  // what clicking it does, where the server names its default action
+};
+
+enum NoticeEvent : WPARAM {
+    NOTICE_PREVIOUS = 1,  // its "<"
+    NOTICE_NEXT,          // its ">"
+    NOTICE_OPEN,          // clicked: the verse is wanted in a window; the notification is gone
+    NOTICE_CLOSED,        // closed by its user or expired
+    NOTICE_FAILED,        // the server refused it or went away with it: it was not seen
+};
+
+// What is known of the desktop's notification server.
+struct NotificationServer {
+    bool running = false;
+    bool actions = false;  // its notifications can have buttons and be clicked
+    CString name;          // as it names itself, when known
+};
+
 // A screen as the desktop names it ("HDMI-1"), and its size in pixels.
 struct MonitorInfo {
     CString name;
@@ -40,6 +65,8 @@ struct DesktopFact {
     Topic topic;
     bool seen = false;
     CString how;  // what tells it, where it is seen: "X11", "GNOME"; may be empty
+    // Notifications: the server's notifications have actions ("<", ">", a click).
+    bool actions = false;
 };
 
 struct TrayIconState {
@@ -71,6 +98,14 @@ public:
     virtual bool DeleteTrayIcon(HWND owner, UINT id) = 0;
     // Whether the desktop shows tray icons at all.
     virtual bool HasTray() = 0;
+
+    // Shows a notification, or replaces the one shown, so that a program has one at most. False
+    // when no notification server runs: nothing was sent. A refusal that comes later is a
+    // NOTICE_FAILED.
+    virtual bool ShowNotice(const NoticeRequest& request) = 0;
+    // Takes away the notification shown, without a NOTICE_CLOSED.
+    virtual void CloseNotice() = 0;
+    virtual NotificationServer Notifications() = 0;
 
     // Opens a document with the desktop's default application; false when that failed.
     virtual bool OpenDocument(const CString& path) = 0;

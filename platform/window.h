@@ -36,6 +36,28 @@ BOOL GetCursorPos(POINT* point);
 int GetSystemMetrics(int index);
 BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon);
 
+// The monitors, as the desktop names them. A handle is good until control returns to the loop.
+#define MONITOR_DEFAULTTONULL 0
+#define MONITOR_DEFAULTTOPRIMARY 1
+#define MONITOR_DEFAULTTONEAREST 2
+#define MONITORINFOF_PRIMARY 1
+#define CCHDEVICENAME 32
+struct MONITORINFO {
+    DWORD cbSize;
+    RECT rcMonitor;
+    RECT rcWork;  // without the panels
+    DWORD dwFlags;
+};
+struct MONITORINFOEXA : MONITORINFO {
+    char szDevice[CCHDEVICENAME];
+};
+using MONITORENUMPROC = BOOL (*)(HMONITOR, HDC, RECT*, LPARAM);
+HMONITOR MonitorFromPoint(POINT point, DWORD flags);
+// Fills szDevice too where cbSize is that of a MONITORINFOEXA.
+BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info);
+// Calls `proc` for each monitor, until it returns FALSE.
+BOOL EnumDisplayMonitors(HDC hdc, const RECT* clip, MONITORENUMPROC proc, LPARAM data);
+
 HICON LoadIconA(HINSTANCE hInstance, LPCSTR name);
 HINSTANCE AfxFindResourceHandle(LPCSTR name, LPCSTR type);
 HINSTANCE AfxGetResourceHandle();

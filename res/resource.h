@@ -84,6 +84,8 @@
 #define ID_TRAY_HOLD_AWAY 5004
 #define ID_TRAY_START_AT_LOGIN 5005
 #define ID_TRAY_OPTIONS 5006
+// The default action of a verse shown as a notification.
+#define IDS_NOTICE_OPEN 5100
 
 // The main window's display timer and its notification-area icon
 #define DISPLAY_TIMER_ID 1
@@ -138,3 +140,6 @@
 #define IDS_FACT_TRAY_SEEN 2150
 #define IDS_FACT_TRAY_UNSEEN 2151
 #define IDS_FACT_NOTIFICATIONS_RUNNING 2152
+#define IDS_FACT_NOTIFICATIONS_ACTIONS 2153
+#define IDS_FACT_NOTIFICATIONS_NO_ACTIONS 2154
+#define IDS_FACT_GNOME_NO_TRAY 2155

@@ -8,7 +8,8 @@ packages="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxss-dev lib
   xvfb xauth xdotool wmctrl openbox trayer x11-utils x11-xserver-utils imagemagick python3 bible-kjv fortunes-zh fortunes-ru
   fonts-wqy-microhei libglib2.0-bin xfwm4 xfce4-panel xfconf
   dbus systemd lxqt-panel weston qt6-wayland at-spi2-core
-  desktop-file-utils appstream groff-base libsword-dev sword-text-kjv sword-text-web
+  desktop-file-utils appstream groff-base dunst gnome-shell gjs
+  libsword-dev sword-text-kjv sword-text-web
   gettext po4a locales"
 packages="$packages $*"  # and any the caller names
 

@@ -45,6 +45,8 @@ struct HBITMAP__;
 using HBITMAP = HBITMAP__*;
 struct HDC__;
 using HDC = HDC__*;
+struct HMONITOR__;
+using HMONITOR = HMONITOR__*;
 
 struct POINT {
     LONG x = 0;

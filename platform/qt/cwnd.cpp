@@ -181,10 +181,23 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
     QRect area;
     HWND owner = alternateOwner ? alternateOwner->m_hWnd : m_hWnd->owner;  // the desktop has none
     QWidget* ownerWidget = WidgetOf(owner);
-    if (ownerWidget && ownerWidget->isVisible() && !ownerWidget->isMinimized())
+    if (ownerWidget && ownerWidget->isVisible() && !ownerWidget->isMinimized()) {
         area = ownerWidget->frameGeometry();
-    else if (QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
+    } else {
+        // The work area of the screen of the window it comes from, shown or not; centred on the
+        // desktop, of the screen its top left corner has been moved to.
+        QScreen* screen = nullptr;
+        if (ownerWidget)
+            screen = QGuiApplication::screenAt(ownerWidget->frameGeometry().center());
+        else if (alternateOwner)
+            screen = QGuiApplication::screenAt(w->pos());
+        if (!screen)
+            screen = (ownerWidget ? ownerWidget : w)->screen();
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            area = screen->availableGeometry();
+    }
     // The frame counts: a window not shown yet has none, so it takes that of the windows shown
     // before it (the window manager frames them alike). A window's position is its frame's.
     const QMargins frame = platform::FrameMargins(w);

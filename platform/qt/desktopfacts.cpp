@@ -33,6 +33,20 @@ std::vector<MonitorInfo> QtDesktopServices::Monitors()
     return monitors;
 }
 
+// The server as far as it has answered; one that the bus starts on demand counts as running.
+DesktopFact QtDesktopServices::NotificationsFact(bool onTheBus)
+{
+    const NotificationServer server = Notifications();
+    DesktopFact fact{DesktopFact::Topic::Notifications, onTheBus || server.running, server.name};
+    fact.actions = server.actions;
+    if (!fact.seen) {
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        fact.seen = bus.isConnected() && bus.interface() &&
+                    bus.interface()->activatableServiceNames().value().contains(QLatin1String("org.freedesktop.Notifications"));
+    }
+    return fact;
+}
+
 std::vector<DesktopFact> QtDesktopServices::DesktopFacts()
 {
     using Topic = DesktopFact::Topic;
@@ -49,6 +63,7 @@ std::vector<DesktopFact> QtDesktopServices::DesktopFacts()
     const bool xIdle = display && XScreenSaverQueryExtension(display, &event, &error);
 
     const auto fact = [](Topic topic, const char* how) { return DesktopFact{topic, how != nullptr, how ? how : ""}; };
+    const bool gnome = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':')).contains(QLatin1String("GNOME"));
     const char* screenSaver = has("org.gnome.ScreenSaver")         ? "GNOME"
                               : has("org.freedesktop.ScreenSaver") ? "org.freedesktop.ScreenSaver"
                                                                    : nullptr;
@@ -62,8 +77,8 @@ std::vector<DesktopFact> QtDesktopServices::DesktopFacts()
                               : has("org.freedesktop.ScreenSaver")      ? "org.freedesktop.ScreenSaver"
                               : xIdle                                   ? "X11"
                                                                         : nullptr),
-        // Whether the server offers actions, and the GNOME case, are for the notification mode to add.
-        DesktopFact{Topic::Notifications, has("org.freedesktop.Notifications"), ""},
-        DesktopFact{Topic::Tray, HasTray(), ""},
+        NotificationsFact(has("org.freedesktop.Notifications")),
+        // Where there is none, whether this is GNOME, which has a tray only with an extension.
+        DesktopFact{Topic::Tray, HasTray(), gnome ? "GNOME" : ""},
     };
 }

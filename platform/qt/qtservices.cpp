@@ -3,6 +3,7 @@
 #include "platform/qt/qtservices.h"
 #include "platform/qt/unshownnames.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QAbstractButton>
@@ -31,6 +32,7 @@
 #include "platform/qt/folderclaim.h"
 #include "platform/qt/handles.h"
 #include "platform/qt/modal.h"
+#include "platform/qt/notices.h"
 #include "platform/qt/presence.h"
 #include "platform/qt/screen.h"
 #include "platform/qt/trayicon.h"
@@ -250,7 +252,25 @@ private:
     bool m_fitted = false;
 };
 
-QtDesktopServices::QtDesktopServices() = default;
+QtDesktopServices::QtDesktopServices()
+{
+    // What the notification server offers is asked at once, so that it is known by the time the
+    // first verse or the Options window wants it.
+    if (QCoreApplication::instance())
+        TheNotices();
+}
+
+Notices& QtDesktopServices::TheNotices()
+{
+    // Made at the first question, on the bus the program has then.
+    if (!m_notices)
+        m_notices = std::make_unique<Notices>(QDBusConnection::sessionBus());
+    return *m_notices;
+}
+
+bool QtDesktopServices::ShowNotice(const NoticeRequest& request) { return TheNotices().Show(request); }
+void QtDesktopServices::CloseNotice() { TheNotices().Close(); }
+NotificationServer QtDesktopServices::Notifications() { return TheNotices().Server(); }
 QtDesktopServices::~QtDesktopServices() = default;
 
 int QtDesktopServices::MessageBox(HWND owner, const CString& text, const CString& caption, UINT type)

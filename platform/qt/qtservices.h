@@ -9,6 +9,7 @@
 #include "platform/services.h"
 
 class FolderClaim;
+class Notices;
 class QTimer;
 class TrayIcon;
 
@@ -27,6 +28,9 @@ public:
     bool ModifyTrayIcon(const TrayIconState& state) override;
     bool DeleteTrayIcon(HWND owner, UINT id) override;
     bool HasTray() override;
+    bool ShowNotice(const NoticeRequest& request) override;
+    void CloseNotice() override;
+    NotificationServer Notifications() override;
     bool OpenDocument(const CString& path) override;
     bool ClaimFolder(const CString& folder, HWND window, UINT message, WPARAM wParam) override;
     void WindowDestroyed(HWND hWnd) override;
@@ -43,8 +47,11 @@ private:
         unsigned long long remaining = 0;
     };
     void StartSlice(Timer& t);
+    Notices& TheNotices();
+    DesktopFact NotificationsFact(bool onTheBus);
 
     std::map<std::pair<HWND, UINT_PTR>, Timer> m_timers;
     std::map<std::pair<HWND, UINT>, std::unique_ptr<TrayIcon>> m_trays;
     std::unique_ptr<FolderClaim> m_folderClaim;
+    std::unique_ptr<Notices> m_notices;
 };

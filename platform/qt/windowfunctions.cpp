@@ -1,5 +1,6 @@
 // The free window functions on handles: the window tree, showing and raising, the cursor.
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -118,4 +119,67 @@ int GetSystemMetrics(int index)
     case SM_CYICON: return 32;
     default: return 0;
     }
+}
+
+// ---- monitors: a handle is the QScreen ----
+
+namespace {
+QScreen* ScreenOf(HMONITOR monitor)
+{
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (reinterpret_cast<HMONITOR>(screen) == monitor)
+            return screen;
+    }
+    return nullptr;
+}
+
+RECT ToRect(const QRect& r) { return RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
+} // namespace
+
+HMONITOR MonitorFromPoint(POINT point, DWORD flags)
+{
+    const QPoint at(point.x, point.y);
+    QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen && flags == MONITOR_DEFAULTTONEAREST) {
+        long long best = -1;
+        for (QScreen* s : QGuiApplication::screens()) {
+            const QRect g = s->geometry();
+            const long long dx = std::max({g.left() - at.x(), 0, at.x() - g.right()});
+            const long long dy = std::max({g.top() - at.y(), 0, at.y() - g.bottom()});
+            if (best < 0 || dx * dx + dy * dy < best) {
+                best = dx * dx + dy * dy;
+                screen = s;
+            }
+        }
+    }
+    if (!screen && flags != MONITOR_DEFAULTTONULL)
+        screen = QGuiApplication::primaryScreen();
+    return reinterpret_cast<HMONITOR>(screen);
+}
+
+BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info)
+{
+    QScreen* screen = ScreenOf(monitor);
+    if (!screen || !info || info->cbSize < sizeof(MONITORINFO))
+        return FALSE;
+    info->rcMonitor = ToRect(screen->geometry());
+    info->rcWork = ToRect(screen->availableGeometry());
+    info->dwFlags = screen == QGuiApplication::primaryScreen() ? MONITORINFOF_PRIMARY : 0;
+    if (info->cbSize >= sizeof(MONITORINFOEXA)) {
+        const QByteArray name = screen->name().toUtf8().left(CCHDEVICENAME - 1);
+        char* device = static_cast<MONITORINFOEXA*>(info)->szDevice;
+        std::copy(name.begin(), name.end(), device);
+        device[name.size()] = '\0';
+    }
+    return TRUE;
+}
+
+BOOL EnumDisplayMonitors(HDC, const RECT*, MONITORENUMPROC proc, LPARAM data)
+{
+    for (QScreen* screen : QGuiApplication::screens()) {
+        RECT r = ToRect(screen->geometry());
+        if (!proc(reinterpret_cast<HMONITOR>(screen), nullptr, &r, data))
+            break;
+    }
+    return TRUE;
 }

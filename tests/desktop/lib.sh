@@ -480,8 +480,9 @@ a11y_find() {
     while [ ${#queue[@]} -gt 0 ]; do
         node=${queue[0]}
         queue=("${queue[@]:1}")
+        # busctl writes a name's bytes outside ASCII as octal escapes.
         # shellcheck disable=SC2086
-        name=$(a11y_name $node)
+        name=$(a11y_name $node | unescape)
         # shellcheck disable=SC2086
         if [ "$name" = "$2" ] && [ "$(a11y_role $node)" = "$1" ]; then
             echo "$node"

@@ -218,6 +218,24 @@ bool TestDesktop::ClaimFolder(const CString& folder, HWND window, UINT message, 
     return true;
 }
 
+bool TestDesktop::ShowNotice(const NoticeRequest& request)
+{
+    if (!notificationServer.running)
+        return false;
+    notices.push_back(request);
+    noticeShown = true;
+    return true;
+}
+
+void TestDesktop::Notice(NoticeEvent event)
+{
+    ASSERT_TRUE(noticeShown) << "no notification shown";
+    const NoticeRequest shown = notices.back();
+    if (event != NOTICE_PREVIOUS && event != NOTICE_NEXT)
+        noticeShown = false;
+    ::SendMessage(shown.owner, shown.callbackMessage, event, 0);
+}
+
 void TestDesktop::StartAgain()
 {
     ASSERT_TRUE(m_claim) << "no folder claimed";

@@ -94,6 +94,14 @@ public:
     // Another start in the folder claimed last: posts what that claim asked for.
     void StartAgain();
 
+    // ---- notifications ----
+
+    NotificationServer notificationServer{true, true, "Test"};  // running: false, none runs
+    std::vector<NoticeRequest> notices;  // each shown, replacements too, in order
+    bool noticeShown = false;            // one is on the screen now
+    // What its user or the server did to the one shown: sent to its owner, and the
+    // notification gone unless it was a step.
+    void Notice(NoticeEvent event);
     // ---- the screens and what the desktop lets the program see ----
 
     std::vector<MonitorInfo> monitors{{"Screen-0", 1024, 768}};
@@ -114,6 +122,9 @@ public:
     bool ModifyTrayIcon(const TrayIconState& state) override;
     bool DeleteTrayIcon(HWND owner, UINT id) override;
     bool HasTray() override { return hasTray; }
+    bool ShowNotice(const NoticeRequest& request) override;
+    void CloseNotice() override { noticeShown = false; }
+    NotificationServer Notifications() override { return notificationServer; }
     bool OpenDocument(const CString& path) override;
     bool ClaimFolder(const CString& folder, HWND window, UINT message, WPARAM wParam) override;
     void DialogOpened(HWND dialog) override;
