@@ -8,7 +8,10 @@
 # Goals: tumo at or under 35 MiB resident, under half the memory of the lighter of the two, and
 # at most 5 context switches of its main thread in the idle time. The script prints the figures
 # and a verdict per goal, and exits 1 when tumo misses one. Not run in CI.
-#   usage: bench/footprint.sh [IDLE_SECONDS]
+# With HOURS=off, today is off in tumo's active hours and its verses come every minute: the
+# figures are of tumo with a verse waiting for the hours, which looks at the clock once a minute;
+# the goals are the same.
+#   usage: [HOURS=off] bench/footprint.sh [IDLE_SECONDS]
 #   TUMO: the tumo program (default: build/display/tumo)
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -61,8 +64,14 @@ if command -v dbus-daemon >/dev/null; then
 fi
 
 dir=$(work_dir)
-make_verse_file "$dir/verses.tum" 60  # no verse is due while we measure
-printf '[Tumo]\r\nFileName=%s\r\nLastVerse=0\r\n' "$dir/verses.tum" >"$dir/tumo.ini"
+if [ "${HOURS:-}" = off ]; then
+    make_verse_file "$dir/verses.tum" 1  # due after a minute, then waiting for the hours
+    printf '[Tumo]\r\nFileName=%s\r\nLastVerse=0\r\n[Active Hours]\r\n%s=off\r\n' "$dir/verses.tum" \
+        "$(LC_ALL=C date +%A)" >"$dir/tumo.ini"
+else
+    make_verse_file "$dir/verses.tum" 60  # no verse is due while we measure
+    printf '[Tumo]\r\nFileName=%s\r\nLastVerse=0\r\n' "$dir/verses.tum" >"$dir/tumo.ini"
+fi
 start_tumo "$TUMO" "$dir"
 main=$(wait_window 20 "Tumo (Version 1.0)")
 send_key "$main" Return  # Hide
@@ -78,8 +87,10 @@ for prog in workrave safeeyes; do
     pids+=($!)
 done
 
-# Let every program finish starting (and load what it loads lazily) before measuring.
+# Let every program finish starting (and load what it loads lazily) before measuring; with
+# HOURS=off, until tumo's verse has fallen due and waits.
 sleep 10
+[ "${HOURS:-}" = off ] && sleep 55
 for i in "${!pids[@]}"; do
     kill -0 "${pids[i]}" 2>/dev/null || fail "${names[i]} did not keep running"
 done

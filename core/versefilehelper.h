@@ -15,7 +15,7 @@ public:
     // needs the toolkit's file dialog.
     static BOOL ChooseVerseFile(CString& strFileName, BOOL bOpen, LPCSTR pszFolder = nullptr);
 
-    // fopen of the path in `pszMode`; pFile is null when that fails. The path is held as the
-    // program holds it (UTF-8, "\" allowed).
+    // Opens the path in `pszMode` ("rb" only a plain file, without waiting on a FIFO); pFile is
+    // null when that fails. The path is held as the program holds it (UTF-8, "\" allowed).
     static BOOL OpenFileStream(FILE*& pFile, const CString& strPath, const char* pszMode);
 };

@@ -325,13 +325,22 @@ void CSetupDlg::OnEndSession(BOOL bEnding)
     OnSelChangeVerseList();  // reads the fields, and commits them into a chosen verse
     if (IsVerseTyped() && !m_strReference.IsEmpty() && !m_strText.IsEmpty())
         m_verses.Add(Verse{m_strReference, m_strText});
+    const DisplayOptions options = OptionsFromControls();
+    // A change that changed nothing (a verse chosen, an option set back) loses nothing: the
+    // file still holds every byte a save would write.
+    if (collected.GetSize() == 0 && !m_strFileName.IsEmpty() &&
+        VerseFileHolds(m_strFileName, m_verses, options, m_encoding))
+        return;
     for (int i = 0; i < collected.GetSize(); ++i) {
         collected[i].text.Replace("\n", "\r\n");
         m_verses.Add(collected[i]);
     }
     if (m_verses.GetSize() == 0)
         return;
-    WriteRecoveryFile(m_strFileName, m_verses, OptionsFromControls(), m_encoding);
+    if (WriteRecoveryFile(m_strFileName, m_verses, options, m_encoding).IsEmpty())
+        std::fputs(TrNF("tumo: no folder took a file for the %d unsaved verse\n",
+                        "tumo: no folder took a file for the %d unsaved verses\n", m_verses.GetSize(), m_verses.GetSize()),
+                   stderr);
 }
 
 void CSetupDlg::OnFileAddFromFile()

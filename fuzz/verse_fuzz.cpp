@@ -1,16 +1,20 @@
-// Fuzz target over every verse file reader. Any crash, sanitizer report or failed property aborts.
+// Fuzz target over every verse file reader, and the readers of the other sources (tables,
+// fortune collections, the text form). Any crash, sanitizer report or failed property aborts.
 //
 // Properties beyond "no fault": a file the whole-file reader accepts reads the same through the
-// single-verse readers, and writing what was read gives a file that reads back the same verses.
+// single-verse readers, and writing what was read gives a file that reads back the same verses,
+// in the encoding it was written in: a marked (UTF-8) file is written marked again.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "core/verse.h"
 #include "core/versefile.h"
+#include "core/versesource.h"
 
 namespace {
 
@@ -56,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     VerseIndexArray entries;
     VerseArray verses;
     DisplayOptions options;
-    const bool bWhole = ReadVerseFile(f, entries, verses, &options);
+    VerseEncoding encoding = VerseEncoding::Windows1252;
+    const bool bWhole = ReadVerseFile(f, entries, verses, &options, &encoding);
     VerseArray plain;
     Check(ReadVerseFile(f, entries, plain) == bWhole);
 
@@ -86,12 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         char* pBuffer = nullptr;
         size_t nBuffer = 0;
         FILE* out = open_memstream(&pBuffer, &nBuffer);
-        Check(out && WriteVerseFile(out, verses, options));
+        VerseEncoding written = VerseEncoding::Windows1252;
+        Check(out && WriteVerseFile(out, verses, options, encoding, &written));
         std::fclose(out);
+        Check(encoding != VerseEncoding::Utf8 || written == VerseEncoding::Utf8);
         FILE* in = OpenBytes(reinterpret_cast<const std::uint8_t*>(pBuffer), nBuffer);
         VerseArray again;
         DisplayOptions optionsAgain;
-        Check(in && ReadVerseFile(in, entries, again, &optionsAgain));
+        VerseEncoding encodingAgain = VerseEncoding::Windows1252;
+        Check(in && ReadVerseFile(in, entries, again, &optionsAgain, &encodingAgain));
+        Check(encodingAgain == written);
         std::fclose(in);
         std::free(pBuffer);
         Check(again.GetSize() == plain.GetSize());
@@ -99,5 +108,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
             Check(again[i].reference == plain[i].reference && again[i].text == plain[i].text);
         Check(GetMinutesText(optionsAgain).GetLength() <= 4 && !GetMinutesText(optionsAgain).IsEmpty());
     }
+
+    // The same bytes as the other sources Add From File opens.
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    TellSourceKind("f.csv", bytes);
+    TellSourceKind("f", bytes);
+    for (const char separator : {',', '\t'}) {
+        VerseArray rows;
+        const TableProblem problem = ParseTable(bytes, separator, TableHeader::Auto, rows);
+        // A table is taken whole, every row with a text, or refused at a line of the file.
+        if (problem.kind == TableProblem::None) {
+            for (int i = 0; i < rows.GetSize(); ++i)
+                Check(!rows[i].text.IsEmpty());
+        } else {
+            Check(rows.GetSize() == 0 && problem.line >= 1);
+        }
+        FirstTableRow(bytes, separator);
+    }
+    ParseFortunes(bytes, "f", false);
+    ParseFortunes(bytes, "f", true);
+    ParseRecords(bytes);
     return 0;
 }

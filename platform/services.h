@@ -16,6 +16,8 @@ struct FileDialogRequest {
     DWORD flags;        // OFN_
     // Filter pairs: description and patterns ("*.tum").
     std::vector<std::pair<CString, CString>> filters;
+    // When set: in, the filter shown first (from 1); out, the one shown when the user confirmed.
+    int* filterIndex = nullptr;
 };
 
 // Why the desktop says its user should not be interrupted now.
@@ -23,6 +25,21 @@ enum class UserBusy {
     No,
     FullScreen,    // the active window fills the screen: a film, a presentation
     DoNotDisturb,  // the desktop's Do not disturb, or an idle that a player or presenter holds off
+};
+
+// A screen as the desktop names it ("HDMI-1"), and its size in pixels.
+struct MonitorInfo {
+    CString name;
+    int width = 0;
+    int height = 0;
+};
+
+// One thing the desktop lets the program see, or not: for the "This desktop:" lines.
+struct DesktopFact {
+    enum class Topic { FullScreen, DoNotDisturb, LockedScreen, IdleTime, Notifications, Tray };
+    Topic topic;
+    bool seen = false;
+    CString how;  // what tells it, where it is seen: "X11", "GNOME"; may be empty
 };
 
 struct TrayIconState {
@@ -66,6 +83,11 @@ public:
     virtual UserBusy Busy() = 0;
     // The screen is locked or its saver runs, or no keyboard or mouse input came for `idleMs`.
     virtual bool Away(unsigned long long idleMs) = 0;
+
+    // The screens, the primary one first.
+    virtual std::vector<MonitorInfo> Monitors() = 0;
+    // What the holds and the notifications can see on this desktop, a fact per topic.
+    virtual std::vector<DesktopFact> DesktopFacts() = 0;
 
     // One running program per folder. True when this process now holds `folder`: each later
     // start there then posts `message` with `wParam` to `window`, until this process ends,

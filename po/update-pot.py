@@ -74,10 +74,12 @@ def template_texts(path):
             found.append((joined(item[1]), line_of(text, m.end() + item.start()), "Menu entry"))
     for m in re.finditer(r"StringResource\s+\w+\[\]\s*=\s*\{", text_nc):
         body_end = closing(text_nc, m.end() - 1)
-        for item in re.finditer(r"\{\s*\d+\s*,\s*((?:" + LITERAL + r"\s*)+)\}", text_nc[m.end():body_end]):
-            found.append((joined(item[1]), line_of(text, m.end() + item.start()), "Tooltip"))
-    # A caption without letters ("<", ">>") reads the same in every language.
-    return [f for f in found if re.search(r"[A-Za-z]", f[0])]
+        for item in re.finditer(r"\{\s*(\w+(?:\s*\+\s*\d+)?)\s*,\s*((?:" + LITERAL + r"\s*)+)\}", text_nc[m.end():body_end]):
+            # Tooltips are numbered after their controls; messages are named IDS_ (IDS_MONDAY + 1).
+            found.append((joined(item[2]), line_of(text, m.end() + item.start()),
+                          "Tooltip" if item[1].isdigit() else "Message"))
+    # A caption without letters ("<", ">>", "%s (%s, %s)") reads the same in every language.
+    return [f for f in found if re.search(r"[A-Za-z]", re.sub(r"%[-+ #0-9.]*[a-zA-Z]", "", f[0]))]
 
 
 def templates_pot():
@@ -91,7 +93,10 @@ def templates_pot():
     out = ['msgid ""', 'msgstr ""', '"Content-Type: text/plain; charset=UTF-8\\n"', ""]
     for caption, (refs, comments) in entries.items():
         out += [f"#. {c}" for c in sorted(comments)]
-        out += ["#: " + " ".join(refs), f'msgid "{caption}"', 'msgstr ""', ""]
+        out += ["#: " + " ".join(refs)]
+        if re.search(r"%[-+ #0-9.]*[a-zA-Z]", caption.replace("%%", "")):
+            out += ["#, c-format"]
+        out += [f'msgid "{caption}"', 'msgstr ""', ""]
     return "\n".join(out)
 
 

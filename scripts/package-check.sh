@@ -26,7 +26,7 @@ mkdir -p "$src"
 if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   (cd "$root" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$src")
 else
-  tar -C "$root" --exclude=./build --exclude='./obj-*' -cf - . | tar -C "$src" -xf -
+  tar -C "$root" --exclude='./build*' --exclude='./obj-*' -cf - . | tar -C "$src" -xf -
 fi
 
 jobs=$(nproc)

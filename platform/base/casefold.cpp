@@ -24,8 +24,18 @@ char32_t Wide(const char32_t (&table)[N][2], char32_t cp)
     return Wide(table, N, cp);
 }
 
-// The next character of the same fold, cyclic; cp itself when it is the only one.
+// The next character that matches cp, cyclic; cp itself when it is the only one.
 char32_t NextOfItsFold(char32_t cp) { return Wide(kOtherCase, cp); }
+
+// What the search compares: the fold, joined with the upper and lower case where folding keeps
+// them apart (the Turkish dotless and dotted i).
+char32_t MatchFold(char32_t cp)
+{
+    const char32_t folded = FoldCase(cp);
+    if (folded < kMatchFold[0][0] || folded > std::end(kMatchFold)[-1][0])
+        return folded;
+    return Wide(kMatchFold, folded);
+}
 
 // A malformed byte stands as U+FFFD, which no criteria typed from a keyboard hold by accident.
 constexpr char32_t kMalformed = 0xFFFD;
@@ -84,7 +94,7 @@ std::string LowerUtf8(std::string_view text)
 CTextFinder::CTextFinder(std::string_view criteria)
 {
     for (size_t i = 0, n = 0; i < criteria.size(); i += n)
-        m_folded += FoldCase(DecodeAt(criteria, i, n));
+        m_folded += MatchFold(DecodeAt(criteria, i, n));
     for (const char32_t f : m_folded) {
         AppendUtf8(m_foldedUtf8, f);
         m_bPlain = m_bPlain && NextOfItsFold(f) == f;
@@ -127,7 +137,7 @@ bool CTextFinder::MatchesAt(std::string_view text, size_t at) const
         if (at >= text.size())
             return false;
         size_t n = 0;
-        if (FoldCase(DecodeAt(text, at, n)) != f)
+        if (MatchFold(DecodeAt(text, at, n)) != f)
             return false;
         at += n;
     }
@@ -138,7 +148,7 @@ bool CTextFinder::IsInFolded(std::string_view text) const
 {
     m_scratch.clear();
     for (size_t i = 0, n = 0; i < text.size(); i += n)
-        AppendUtf8(m_scratch, FoldCase(DecodeAt(text, i, n)));
+        AppendUtf8(m_scratch, MatchFold(DecodeAt(text, i, n)));
     return m_scratch.find(m_foldedUtf8) != std::string::npos;
 }
 

@@ -13,7 +13,9 @@ char32_t FoldCase(char32_t cp);
 // Lower-cases every character of a UTF-8 text; a malformed byte is kept as it is.
 std::string LowerUtf8(std::string_view text);
 
-// Finds criteria in texts without regard to case, character by character; both are UTF-8.
+// Finds criteria in texts without regard to case, character by character; both are UTF-8. A
+// character matches every character of its fold and its upper and lower case both ways, as
+// grep -i has it: "ı" finds "I" and "İ" finds "i", which folding alone keeps apart.
 // Made once for a search and asked of every text: it looks at a text's bytes in Horspool's
 // manner, skipping what cannot end a match, and compares characters only where a match may be.
 class CTextFinder {

@@ -1,6 +1,11 @@
 #include "crt.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 
 char* _itoa(int value, char* buffer, int radix)
@@ -23,4 +28,21 @@ char* _itoa(int value, char* buffer, int radix)
     *p = '\0';
     std::reverse(buffer, p);
     return buffer;
+}
+
+std::FILE* OpenPlainFileForReading(const char* nativePath)
+{
+    // O_NONBLOCK: opening a FIFO without a writer returns at once instead of waiting for one.
+    const int fd = ::open(nativePath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    std::FILE* file = plain && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!file) {
+        const int error = plain ? errno : EINVAL;
+        ::close(fd);
+        errno = error;
+    }
+    return file;
 }

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "codepage.h"
+#include "crt.h"
 #include "replacefile.h"
+#include "translate.h"
 
 namespace {
 
@@ -120,9 +122,10 @@ bool ReadLine(std::FILE* f, Line& line)
 }
 
 // Looks the key up, reading the file one line at a time so that a huge file costs no memory.
-bool FindValue(const std::string& path, std::string_view section, std::string_view key, std::string& value)
+bool FindValue(const std::string& path, std::string_view section, std::string_view key, std::string& value,
+               bool bConvert = true)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = OpenPlainFileForReading(path.c_str());
     if (!f)
         return false;
     Line line;
@@ -142,7 +145,7 @@ bool FindValue(const std::string& path, std::string_view section, std::string_vi
         std::string_view k, v;
         if (inSection && KeyValue(line.text, k, v) && SameName(k, key)) {
             // A value an earlier Tumo wrote in Windows-1252 is not valid UTF-8.
-            value = Utf8OrCp1252(v);
+            value = bConvert ? Utf8OrCp1252(v) : std::string(v);
             found = true;
         }
     }
@@ -162,7 +165,8 @@ DWORD CopyOut(std::string_view value, LPSTR buffer, DWORD size)
         while (n > 0 && (static_cast<unsigned char>(value[n]) & 0xC0) == 0x80)
             --n;
     }
-    std::memcpy(buffer, value.data(), n);
+    if (n > 0)  // an empty default's view has no data to copy from
+        std::memcpy(buffer, value.data(), n);
     buffer[n] = '\0';
     return static_cast<DWORD>(n);
 }
@@ -185,7 +189,7 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     const std::string path = NativePath(fileName);
 
     std::vector<Line> lines;
-    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+    if (std::FILE* in = OpenPlainFileForReading(path.c_str())) {
         Line line;
         while (ReadLine(in, line))
             lines.push_back(line);
@@ -248,6 +252,27 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 
     const auto write = [&lines](std::FILE* out) { return WriteLines(out, lines); };
     return ReplaceFileContents(path, write) == FileReplace::Replaced ? TRUE : FALSE;
+}
+
+std::string GetPrivateProfileBytes(LPCSTR section, LPCSTR key, LPCSTR fileName)
+{
+    std::string value;
+    if (section && key && fileName && FindValue(NativePath(fileName), section, key, value, false))
+        return value.substr(0, value.find('\0'));
+    return {};
+}
+
+std::string SettingsFileProblem(LPCSTR fileName)
+{
+    const std::string path = NativePath(fileName);
+    std::FILE* f = OpenPlainFileForReading(path.c_str());
+    if (f) {
+        std::fclose(f);
+        return {};
+    }
+    if (errno == ENOENT)
+        return {};
+    return errno == EINVAL ? Tr("it is not a plain file") : std::strerror(errno);
 }
 
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer)

@@ -102,7 +102,8 @@ void RemoveLeftovers(const std::string& folder, const std::string& prefix)
     closedir(dir);
 }
 
-// Makes a new temporary file for the target and locks it; -1 with errno set when none can be made.
+// Makes a new temporary file for the target and locks it under its name; -1 with errno set when
+// none can be made.
 // A new file is made as the target will be (the umask and the folder's defaults apply); one that
 // replaces a file is made for its owner alone until its permissions are copied.
 int MakeTempFile(const std::string& folder, const std::string& prefix, mode_t mode, std::string& path)
@@ -114,12 +115,18 @@ int MakeTempFile(const std::string& folder, const std::string& prefix, mode_t mo
         for (size_t i = 0; i < RANDOM_CHARS; ++i)
             path += RANDOM_ALPHABET[pick(random)];
         const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            flock(fd, LOCK_EX);
-            return fd;
+        if (fd < 0) {
+            if (errno != EEXIST)
+                return -1;
+            continue;
         }
-        if (errno != EEXIST)
-            return -1;
+        // Between the open and the lock, another save of the target may have taken the new
+        // file for a leftover and removed it; once locked it stays, so the name is checked then.
+        struct stat held, named;
+        if (flock(fd, LOCK_EX) == 0 && fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            return fd;
+        close(fd);
     }
     return -1;
 }

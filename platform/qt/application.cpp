@@ -6,7 +6,14 @@
 namespace {
 
 CWinApp* g_app = nullptr;
-CString g_appName;
+
+// A function-local static, so that an application object defined at namespace scope in another
+// file can set the name while it is being constructed, before this file's globals are.
+CString& AppName()
+{
+    static CString name;
+    return name;
+}
 
 // The executable's base name, known before main() runs.
 CString ExecutableName() { return CString(program_invocation_short_name); }
@@ -20,8 +27,8 @@ CWinApp::CWinApp(LPCSTR appName) : m_strAppName(appName ? CString(appName) : Exe
 {
     m_pszAppName = m_strAppName.c_str();
     g_app = this;
-    if (g_appName.IsEmpty())
-        g_appName = m_strAppName;
+    if (AppName().IsEmpty())
+        AppName() = m_strAppName;
 }
 
 CWinApp::~CWinApp()
@@ -41,16 +48,16 @@ CWinApp* AfxGetApp() { return g_app; }
 
 const char* AfxGetAppName()
 {
-    if (g_appName.IsEmpty())
-        g_appName = ExecutableName();
-    return g_appName.c_str();
+    if (AppName().IsEmpty())
+        AppName() = ExecutableName();
+    return AppName().c_str();
 }
 
 void AfxSetAppName(LPCSTR name)
 {
-    g_appName = name;
+    AppName() = name;
     if (g_app) {
-        g_app->m_pszAppName = g_appName.c_str();
+        g_app->m_pszAppName = AppName().c_str();
     }
 }
 

@@ -1,6 +1,7 @@
 // The desktop services on Qt: timers and the clock, message boxes, the file dialog, popup menus,
 // tray icons, documents, what the desktop says of its user, and the folder claim.
 #include "platform/qt/qtservices.h"
+#include "platform/qt/unshownnames.h"
 
 #include <QCursor>
 #include <QDesktopServices>
@@ -331,6 +332,8 @@ std::optional<CString> QtDesktopServices::FileDialog(HWND owner, const FileDialo
     }
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
+    if (request.filterIndex && *request.filterIndex >= 1 && *request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[*request.filterIndex - 1]);
     if (!request.defaultExt.IsEmpty())
         dialog.setDefaultSuffix(ToQt(request.defaultExt));
     if (!request.fileName.IsEmpty()) {
@@ -341,12 +344,15 @@ std::optional<CString> QtDesktopServices::FileDialog(HWND owner, const FileDialo
         else
             dialog.selectFile(initial);
     }
+    AddUnshownNamesNote(dialog);
     if (!platform::ModalLoop::MayRun())
         return std::nullopt;
     // Modal to its owner only, by the owner's disabling, as a message box is.
     const bool forced = platform::RunOwnedModal(dialog, [&dialog] { dialog.reject(); });
     if (dialog.result() != QDialog::Accepted || forced || dialog.Chosen().isEmpty())
         return std::nullopt;
+    if (request.filterIndex && !filters.isEmpty())
+        *request.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
     return FromQt(dialog.Chosen());
 }
 

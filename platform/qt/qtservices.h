@@ -33,6 +33,8 @@ public:
     std::time_t Time() override;
     UserBusy Busy() override;
     bool Away(unsigned long long idleMs) override;
+    std::vector<MonitorInfo> Monitors() override;
+    std::vector<DesktopFact> DesktopFacts() override;
 
 private:
     struct Timer {

@@ -74,6 +74,12 @@ TEST(TextFinder, FindsWithoutRegardToCase)
         {"xyz", "xy", false},
         {"bc", "abc", true},                          // at the very end
         {"ab", "abc", true},                          // at the very start
+        {"ışık", "IŞIK", true},                       // Turkish dotless i, both ways
+        {"IŞIK", "ışık", true},
+        {"İstanbul", "istanbul", true},               // and dotted capital I
+        {"istanbul", "İSTANBUL", true},
+        {"İ", "ı", true},
+        {"ışık", "bir IŞ", false},
         {"é", "e\u0301", false},                      // no normalisation
         {"a", "\xFF" "A", true},                      // past a malformed byte
         {"\xC3", "\xC3\xA4", false},                  // a malformed criterion matches no character
@@ -84,7 +90,8 @@ TEST(TextFinder, FindsWithoutRegardToCase)
     }
 }
 
-// What the finder must answer: fold every character, then look for the bytes.
+// What the finder must answer: fold every character (the Turkish "ı" and "İ" as "i"), then look
+// for the bytes.
 std::string Folded(const std::string& text)
 {
     std::string out;
@@ -94,7 +101,7 @@ std::string Folded(const std::string& text)
             n = 1;
             cp = 0xFFFD;
         }
-        AppendUtf8(out, FoldCase(cp));
+        AppendUtf8(out, cp == U'\u0130' || cp == U'\u0131' ? U'i' : FoldCase(cp));
     }
     return out;
 }
@@ -104,7 +111,8 @@ std::string Folded(const std::string& text)
 TEST(TextFinder, AgreesWithFoldingEverything)
 {
     const char* alphabet[] = {"a", "A", "k", "K", "\u212A", "s", "S", "\u017F", "\u03C3", "\u03A3", "\u03C2",
-                              "\u0431", "\u0411", "\u0440", "\u0420", "\u00E5", "\u00C5", "\u212B", " ", "\u4E2D"};
+                              "\u0431", "\u0411", "\u0440", "\u0420", "\u00E5", "\u00C5", "\u212B", " ", "\u4E2D",
+                              "i", "I", "\u0130", "\u0131"};
     std::mt19937 random(1234);
     const auto pick = [&](int n) {
         std::string s;

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -423,3 +424,30 @@ TEST_F(ProfileTest, WriteIntoMissingDirectoryFails)
 }
 
 } // namespace
+
+// A settings file that is no plain file is never waited on (a FIFO without a writer would block
+// the reader for good), reads as empty, is not written, and is said to be unreadable.
+TEST_F(ProfileTest, SettingsThatAreNoPlainFileReadAsDefaultsAndAreLeftAlone)
+{
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(m_file);
+        const fs::file_status before = fs::symlink_status(m_file);
+        EXPECT_EQ(SettingsFileProblem(m_ini.c_str()), "it is not a plain file");
+        EXPECT_EQ(Get("Tumo", "FileName", "none").text, "none");
+        EXPECT_FALSE(Put("Tumo", "FileName", "a.tum"));
+        EXPECT_EQ(fs::symlink_status(m_file).type(), before.type()) << "left as it was";
+        fs::remove(m_file);
+    }
+    EXPECT_EQ(SettingsFileProblem(m_ini.c_str()), "") << "no settings file is no problem";
+    ASSERT_TRUE(Put("Tumo", "FileName", "a.tum"));
+    EXPECT_EQ(SettingsFileProblem(m_ini.c_str()), "");
+}

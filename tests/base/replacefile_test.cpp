@@ -333,3 +333,37 @@ TEST_F(ReplaceFileTest, NextSaveRemovesTheLeftoverOfAKilledSave)
 }
 
 } // namespace
+
+// Saves of one file from several processes at once: none may take another's temporary file for
+// a leftover, which would make that save fall back to writing in place (its writer called twice)
+// or fail.
+TEST_F(ReplaceFileTest, SavesAtOnceFromSeveralProcessesEachReplaceTheFile)
+{
+    WriteBytes(m_file, m_old);
+    constexpr int kProcesses = 4;
+    constexpr int kSaves = 400;
+    std::vector<pid_t> pids;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int bad = 0;
+            for (int i = 0; i < kSaves; ++i) {
+                int calls = 0;
+                const FileReplace result = ReplaceFileContents(m_file.string(), [&calls](std::FILE* out) {
+                    ++calls;
+                    return std::fputs("a save's content", out) >= 0;
+                });
+                bad += result != FileReplace::Replaced || calls != 1;
+            }
+            ::_exit(bad > 0 ? 1 : 0);
+        }
+        pids.push_back(pid);
+    }
+    for (const pid_t pid : pids) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save fell back or failed";
+    }
+    EXPECT_EQ(ReadBytes(m_file), "a save's content");
+    EXPECT_EQ(NamesIn(m_dir.path()), std::set<std::string>{"verses.tum"});
+}

@@ -307,6 +307,13 @@ TEST_F(VerseFile, OpenFileStreamTakesProgramPath)
     std::fclose(f);
     EXPECT_FALSE(CVerseFileHelper::OpenFileStream(f, PathOf("missing.tum").c_str(), "rb"));
     EXPECT_EQ(f, nullptr);
+    // A FIFO is refused at once rather than waited on for a writer; a folder is refused too.
+    ASSERT_EQ(::mkfifo(PathOf("fifo.tum").c_str(), 0600), 0);
+    std::filesystem::create_directory(PathOf("folder.tum"));
+    for (const char* name : {"fifo.tum", "folder.tum"}) {
+        EXPECT_FALSE(CVerseFileHelper::OpenFileStream(f, PathOf(name).c_str(), "rb")) << name;
+        EXPECT_EQ(f, nullptr);
+    }
 }
 
 } // namespace

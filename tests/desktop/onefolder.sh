@@ -93,3 +93,41 @@ for pid in "$after" "$other" "$winner"; do
     [ "$rc" -eq 0 ] || fail "tumo $pid exited with $rc on SIGTERM"
 done
 note "each ended with 0"
+
+# Without a runtime folder of the user's own (XDG_RUNTIME_DIR unset, and the fallback Qt would
+# use made by another user), the settings folder itself is locked: a second start there ends
+# with 0 at once, saying why, and leaves the first running. Making a folder another user's
+# needs root.
+if [ "$(id -u)" -eq 0 ]; then
+    d="$DESK_TMP/d"
+    foreign="$DESK_TMP/foreign-tmp"
+    mkdir "$d" "$foreign"
+    mkdir -m 700 "$foreign/runtime-$(id -un)"
+    chown nobody "$foreign/runtime-$(id -un)"
+    start_without_runtime() {
+        (cd "$d" && exec env -u XDG_RUNTIME_DIR TMPDIR="$foreign" "$TUMO") >"$DESK_TMP/$1.log" 2>&1 &
+        STARTED=$!
+        DESK_PIDS+=("$STARTED")
+    }
+    start_without_runtime lone
+    lone=$STARTED
+    wait_until 20 "tumo without a runtime folder to show its main window" main_count_is 1
+    start_without_runtime lone2
+    lone2=$STARTED
+    wait_until 20 "the second start without a runtime folder to exit" ended "$lone2"
+    wait "$lone2"
+    rc=$?
+    [ "$rc" -eq 0 ] || fail "the second start without a runtime folder exited with $rc, expected 0"
+    grep -q "Tumo already runs in this folder" "$DESK_TMP/lone2.log" ||
+        fail "the second start did not say why it ended: $(cat "$DESK_TMP/lone2.log")"
+    running "$lone" || fail "the first tumo without a runtime folder ended"
+    # One with a runtime folder is kept out as well.
+    start_in "$d" withruntime
+    withruntime=$STARTED
+    wait_until 20 "a start with a runtime folder to exit" ended "$withruntime"
+    wait "$withruntime"
+    main_count_is 1 || fail "$(main_windows) main windows in d, expected 1"
+    kill -TERM "$lone"
+    wait_until 10 "tumo without a runtime folder to end" ended "$lone"
+    note "without a runtime folder the folder's own lock keeps a second Tumo out"
+fi

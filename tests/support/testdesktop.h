@@ -94,6 +94,11 @@ public:
     // Another start in the folder claimed last: posts what that claim asked for.
     void StartAgain();
 
+    // ---- the screens and what the desktop lets the program see ----
+
+    std::vector<MonitorInfo> monitors{{"Screen-0", 1024, 768}};
+    std::vector<DesktopFact> facts;
+
     bool openDocumentSucceeds = true;
     POINT cursor{400, 300};
 
@@ -114,6 +119,8 @@ public:
     void DialogOpened(HWND dialog) override;
     void WindowDestroyed(HWND hWnd) override;
     std::time_t Time() override { return Wall(m_now); }
+    std::vector<MonitorInfo> Monitors() override { return monitors; }
+    std::vector<DesktopFact> DesktopFacts() override { return facts; }
     UserBusy Busy() override;
     bool Away(unsigned long long ms) override;
 

@@ -2,7 +2,9 @@
 // the editor into the Add From File window, and small verse files.
 #pragma once
 
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,3 +39,36 @@ protected:
 };
 
 std::string AddLabel(int count);  // "%i Verses: (double click to view)"
+
+#ifdef TUMO_HAVE_SWORD
+// Points the SWORD library at a folder of no modules while it lives.
+class NoBibles {
+public:
+    explicit NoBibles(const std::string& folder) : m_old(Get("SWORD_PATH")), m_oldHome(Get("HOME"))
+    {
+        std::system(("mkdir -p '" + folder + "/mods.d'").c_str());
+        setenv("SWORD_PATH", folder.c_str(), 1);
+        setenv("HOME", folder.c_str(), 1);
+    }
+    ~NoBibles()
+    {
+        Restore("SWORD_PATH", m_old);
+        Restore("HOME", m_oldHome);
+    }
+
+private:
+    static std::optional<std::string> Get(const char* name)
+    {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    static void Restore(const char* name, const std::optional<std::string>& value)
+    {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    std::optional<std::string> m_old, m_oldHome;
+};
+#endif

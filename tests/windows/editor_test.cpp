@@ -1000,11 +1000,13 @@ void PrintTo(const RecoveryCase& c, std::ostream* os) { *os << c.name; }
 // while this lives, and the working directory is open to nobody.
 class NobodyWhereRoot {
 public:
-    explicit NobodyWhereRoot(const std::filesystem::path& workingDir) : m_root(geteuid() == 0)
+    explicit NobodyWhereRoot(const std::filesystem::path& workingDir,
+                             std::filesystem::perms workingDirPerms = std::filesystem::perms::all)
+        : m_root(geteuid() == 0)
     {
         if (!m_root)
             return;
-        std::filesystem::permissions(workingDir, std::filesystem::perms::all);
+        std::filesystem::permissions(workingDir, workingDirPerms);
         m_became = setegid(kNobody) == 0 && seteuid(kNobody) == 0;
         EXPECT_TRUE(m_became) << "cannot become nobody";
     }
@@ -1125,18 +1127,112 @@ INSTANTIATE_TEST_SUITE_P(
         RecoveryNameCase{"UnnamedSeveralThere", false, {"recovered.tum", "recovered-2.tum"}, nullptr, "recovered-3.tum"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EditorTest, AnEditorWithoutChangesLeavesNoRecoveryFile)
+// Sets an environment variable for the life of the object.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+// What counts is whether the file still holds what a save would write: a verse chosen, or an
+// option changed and set back, marks the editor changed but loses nothing.
+TEST_F(EditorTest, AnEditorWhoseFileHoldsItsVersesLeavesNoRecoveryFile)
 {
-    const std::string path = WriteVerses("mine.tum", {{"A", "a"}});
-    RunMain([&](HWND main) {
-        desktop.OnDialog(kEditor, [&](HWND h) {
-            Open(h, path);
-            AfxEndSession();
+    const struct {
+        const char* name;
+        std::function<void(HWND)> act;
+        bool recovered;
+    } cases[] = {
+        {"nothing done", [](HWND) {}, false},
+        {"a verse chosen", [](HWND h) { driver::SelectListItem(h, IDC_VERSE_LIST, 1); }, false},
+        {"an option set and set back",
+         [](HWND h) {
+             driver::Click(h, IDC_ALWAYS_ON_TOP);
+             driver::Click(h, IDC_ALWAYS_ON_TOP);
+         },
+         false},
+        {"an option set", [](HWND h) { driver::Click(h, IDC_RANDOM_ORDER); }, true},
+        {"a verse moved", [](HWND h) {
+             driver::SelectListItem(h, IDC_VERSE_LIST, 1);
+             driver::Click(h, IDC_UP);
+         }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteVerses("mine.tum", {{"A", "a"}, {"B", "b"}});
+        RunMain([&](HWND main) {
+            desktop.OnDialog(kEditor, [&](HWND h) {
+                Open(h, path);
+                c.act(h);
+                AfxEndSession();
+            });
+            driver::MenuCommand(main, "&File", "Setup");
         });
-        driver::MenuCommand(main, "&File", "Setup");
-    });
-    EXPECT_FALSE(Exists("mine-recovered.tum"));
-    EXPECT_FALSE(Exists("recovered.tum"));
+        EXPECT_EQ(Exists("mine-recovered.tum"), c.recovered);
+        EXPECT_FALSE(Exists("recovered.tum"));
+        std::filesystem::remove(Path("mine-recovered.tum"));
+    }
+}
+
+// A name too long to take "-recovered.tum" is cut before a character, so the verses still go
+// beside their file; where neither that folder nor the working directory takes a new file, they
+// go to the user's state folder.
+TEST_F(EditorTest, RecoveryFileOfALongNameOrWithNoFolderToTakeIt)
+{
+    std::string stem;
+    for (int i = 0; i < 83; ++i)
+        stem += "\u4E2D";  // 249 bytes: with ".tum" the longest a name may be but two
+    const std::filesystem::path state = std::filesystem::path(Path("state"));
+    for (const bool lockedOut : {false, true}) {
+        SCOPED_TRACE(lockedOut ? "no folder of the file's or the working directory" : "a long name");
+        const std::string folder = lockedOut ? "locked" : "long";
+        std::filesystem::create_directory(Path(folder));
+        const std::string path = WriteVerses(folder + "/" + stem + ".tum", {{"A", "a"}});
+        std::filesystem::create_directories(state);
+        std::filesystem::permissions(state, std::filesystem::perms::all);
+        const ScopedEnvironment xdg("XDG_STATE_HOME", state.string());
+        if (lockedOut)
+            std::filesystem::permissions(Path(folder), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                                           std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+        RunMain([&](HWND main) {
+            desktop.OnDialog(kEditor, [&](HWND h) {
+                Open(h, path);
+                AddVerse(h, "New", "n");
+                // The working directory takes no new file either, and nobody writes only the state folder.
+                constexpr auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                          std::filesystem::perms::others_read | std::filesystem::perms::others_exec;
+                std::optional<NobodyWhereRoot> nobody;
+                if (lockedOut) {
+                    std::filesystem::permissions(m_dir, readOnly);
+                    nobody.emplace(m_dir, readOnly);
+                }
+                AfxEndSession();
+            });
+            driver::MenuCommand(main, "&File", "Setup");
+        });
+        std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+        std::filesystem::permissions(Path(folder), std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+        const std::string cut = stem.substr(0, 80 * 3);  // 241 bytes are left for the stem
+        const std::string expected = (lockedOut ? (state / "tumo").string() : Path(folder)) + "/" + cut + "-recovered.tum";
+        const VerseFileContents recovered = ReadVerseFileBack(expected);
+        ASSERT_TRUE(recovered.read) << expected;
+        EXPECT_EQ(References(recovered.verses), (std::vector<std::string>{"A", "New"}));
+    }
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "platform/base/translate.h"
@@ -192,11 +193,31 @@ TEST_P(LanguageTest, EveryWindowIsTranslatedAndFits)
                 });
                 driver::Type(h, IDC_SEARCH_TEXT, "Lord");
                 driver::Click(h, IDC_SEARCH);
+#ifdef TUMO_HAVE_SWORD
+                // Open Bible with the Bibles installed here, and with none, whose label says where
+                // Bibles come from.
+                for (const bool none : {false, true}) {
+                    std::optional<NoBibles> noBibles;
+                    if (none)
+                        noBibles.emplace(Path("sword"));
+                    desktop.OnDialog(Tr("Open Bible"), [&](HWND bible) {
+                        ExpectFits(bible, none ? "Open Bible, none installed" : "Open Bible");
+                        driver::Click(bible, IDCANCEL);
+                    });
+                    driver::MenuCommand(h, Tr("File"), Tr("Open Bible..."));
+                }
+#endif
                 driver::Click(h, IDCANCEL);
             });
             driver::Click(editor, IDC_CLOSE);
         });
         driver::MenuCommand(main, Tr("&File"), Tr("Setup"));
+
+        desktop.OnDialog(Tr("Tumo Options"), [&](HWND options) {
+            ExpectFits(options, "Options");
+            driver::Click(options, IDCANCEL);
+        });
+        Tray("Options...");
 
         // Running (the settings name a verse file), with a verse shown now: the pop-up.
         NextPopup([&](HWND popup) { ExpectFits(popup, "pop-up"); });

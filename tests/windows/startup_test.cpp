@@ -1,5 +1,6 @@
 // Start-up of the main window and the settings file it reads and writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QIcon>
 #include <QWidget>
@@ -134,9 +135,66 @@ INSTANTIATE_TEST_SUITE_P(
                      "/nowhere/a.tum", "0"},
         SettingsCase{"MissingLastVerseIsZero", "[Tumo]\nFileName=/nowhere/a.tum\n", "/nowhere/a.tum", true,
                      "/nowhere/a.tum", "0"},
-        SettingsCase{"LongFileNameCutTo259", "[Tumo]\nFileName=" + kLong + "\n", kLong.substr(0, 259), true,
-                     kLong.substr(0, 259), "0"}),
+        // A name that could not be opened is not written back, cut or not.
+        SettingsCase{"LongFileNameCutTo259", "[Tumo]\nFileName=" + kLong + "\n", kLong.substr(0, 259), true, kLong, "0"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A FileName an earlier Tumo wrote in Windows-1252 ("caf\xE9"): the file of those very bytes is
+// opened first, then the one of the name in UTF-8. tumo.ini then names the file that opened, as
+// it stands on disk; where none opened, it keeps its bytes.
+TEST_F(StartupTest, AFileNameInWindows1252OpensItsFileAndIsKeptAsItWas)
+{
+    const struct {
+        const char* name;
+        const char* onDisk;  // the verse file's name, or none
+        bool opens;
+        const char* after;  // the name FileName holds after Quit
+    } cases[] = {
+        {"the bytes as they stand", "caf\xE9.tum", true, "caf\xE9.tum"},
+        {"the name in UTF-8", "caf\u00E9.tum", true, "caf\u00E9.tum"},
+        {"neither", nullptr, false, "caf\xE9.tum"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"caf\xE9.tum", "caf\u00E9.tum"})
+            std::filesystem::remove(Path(name));
+        if (c.onDisk)
+            WriteVerses(c.onDisk, {{"R", "t"}}, false, "1");
+        WriteSettings(Path("caf\xE9.tum"), "0");
+        const std::string before = ReadFile("tumo.ini");
+        if (!c.opens)
+            desktop.ExpectBox(("Couldn't open " + Path("caf\u00E9.tum")).c_str(), IDOK, CString("tumo"));
+        desktop.OnDialog(kCaption, [&](HWND h) {
+            EXPECT_EQ(driver::Text(h, IDC_START_STOP), c.opens ? "Stop" : "Start");
+            if (c.opens)
+                desktop.ExpectBox("This will stop and close Tumo, continue?", IDYES);
+            driver::Click(h, IDCANCEL);
+        });
+        CMainDlg dlg;
+        RunAsMain(dlg);
+        const std::string ini = ReadFile("tumo.ini");
+        EXPECT_NE(ini.find("FileName=" + Path(c.after) + "\n"), std::string::npos) << ini;
+    }
+}
+
+// A tumo.ini that is a FIFO is not waited on: Tumo says it cannot read it, starts stopped on its
+// defaults, and Quit leaves the FIFO as it was.
+TEST_F(StartupTest, SettingsThatCannotBeReadAreSaidAndLeftAlone)
+{
+    ASSERT_EQ(::mkfifo(Path("tumo.ini").c_str(), 0600), 0);
+    desktop.ExpectBox(("Couldn't read the settings file " + std::filesystem::canonical(m_dir).string() +
+                       "/tumo.ini (it is not a plain file).\nTumo starts with its default settings.")
+                          .c_str(),
+                      IDOK, CString("tumo"));
+    desktop.OnDialog(kCaption, [&](HWND h) {
+        EXPECT_EQ(driver::Text(h, IDC_FILENAME), "");
+        EXPECT_EQ(driver::Text(h, IDC_START_STOP), "Start");
+        driver::Click(h, IDCANCEL);
+    });
+    CMainDlg dlg;
+    RunAsMain(dlg);
+    EXPECT_TRUE(std::filesystem::is_fifo(Path("tumo.ini")));
+}
 
 TEST_F(StartupTest, QuitWritesOnlyItsOwnLinesAndKeepsTheRest)
 {

@@ -7,6 +7,11 @@ the one-character lower case when there is one (the S entries: U+1E9E and the Gr
 prosgegrammeni), else the character itself. Simple lower case is str.lower() where that gives one
 character; U+0130 (the only character whose full lower case is longer) lowers to "i".
 
+The search matches a character with every character of its fold and with its simple upper and
+lower case, both ways, as grep -i does: this joins the Turkish dotless "ı" to "I" and "İ" to
+"i", which simple folding keeps apart. The few characters whose match differs from their fold get
+a table of their own (kMatchFold), and kOtherCase walks the joined sets.
+
 Usage: make_casetables.py OUTPUT
 """
 import sys
@@ -27,6 +32,11 @@ def simple_lower(c):
         return low
     assert ord(c) == 0x130, hex(ord(c))
     return "i"
+
+
+def simple_upper(c):
+    up = c.upper()
+    return up if len(up) == 1 else c
 
 
 def chars():
@@ -63,7 +73,19 @@ def wide_table(name, mapping, out):
 
 
 def main():
-    fold, lower, orbits = {}, {}, {}
+    fold, lower = {}, {}
+    parent = {}
+
+    def root(cp):
+        while parent.get(cp, cp) != cp:
+            cp = parent[cp]
+        return cp
+
+    def join(a, b):
+        a, b = root(a), root(b)
+        if a != b:
+            parent[max(a, b)] = min(a, b)
+
     for cp, c in chars():
         f, low = ord(simple_fold(c)), ord(simple_lower(c))
         if f != cp:
@@ -72,7 +94,21 @@ def main():
         if low != cp:
             lower[cp] = low
             assert (cp > 0xFFFF) == (low > 0xFFFF), hex(cp)
-        orbits.setdefault(f, []).append(cp)
+        join(cp, f)
+    for cp, c in chars():
+        join(cp, ord(simple_upper(c)))
+        join(cp, ord(simple_lower(c)))
+    orbits = {}
+    for cp, _ in chars():
+        orbits.setdefault(root(cp), []).append(cp)
+    # A joined set matches as the least of its members' folds.
+    match = {}
+    for members in orbits.values():
+        if len(members) > 1:
+            key = min(fold.get(m, m) for m in members)
+            for m in members:
+                if fold.get(m, m) != key:
+                    match[m] = key
     with open(sys.argv[1], "w", encoding="ascii") as out:
         out.write("// Made by platform/base/gen/make_casetables.py from Unicode %s; do not edit.\n"
                   % unicodedata.unidata_version)
@@ -80,6 +116,10 @@ def main():
         wide_table("Fold", fold, out)
         bmp_table("Lower", lower, out)
         wide_table("Lower", lower, out)
+        out.write("constexpr char32_t kMatchFold[%d][2] = {\n" % len(match))
+        for cp in sorted(match):
+            out.write("    {0x%X, 0x%X},\n" % (cp, match[cp]))
+        out.write("};\n")
         # Every character that shares its fold with another, and the next one of its kind
         # (cyclic), so that all forms of a character can be walked from any of them.
         nexts = []
