@@ -79,9 +79,11 @@ LRESULT ToList(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
     return SendMessage(GetDlgItem(g_window, id), message, wParam, lParam);
 }
 
-bool OpenSource()
+bool OpenSource(const char* mark = nullptr)
 {
     g_desktop->ExpectFileDialog(CString(g_kjv));
+    if (mark)
+        Mark(mark);
     driver::MenuCommand(g_window, "File", "Open");
     g_opened = true;
     return ProcessUntilPainted(Viewport(g_window, IDC_SOURCE_LIST));
@@ -99,9 +101,10 @@ void BM_OpenSourceFirst(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        if (!OpenSource())
+        if (!OpenSource("addfromfile-open"))
             state.SkipWithError("the list was not painted");
     }
+    Settle();
     Counters(state);
 }
 BENCHMARK(BM_OpenSourceFirst)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -145,6 +148,7 @@ void BM_SearchToPaintedResults(benchmark::State& state)
     OpenSource();
     CWnd::FromHandle(GetDlgItem(g_window, IDC_SEARCH_TEXT))->SetWindowText("lord");
     size_t shown = 0;
+    bool first = true;
     for (auto _ : state) {
         Clock::time_point start, painted;
         g_desktop->OnDialog("Search Results", [&](HWND results) {
@@ -152,11 +156,16 @@ void BM_SearchToPaintedResults(benchmark::State& state)
                 state.SkipWithError("the results were not painted");
             painted = Clock::now();
             shown = static_cast<size_t>(SendMessage(GetDlgItem(results, IDC_RESULTS_LIST), LB_GETCOUNT));
+            if (first)
+                Settle();
             driver::Click(results, IDC_CLOSE);
         });
+        if (first)
+            Mark("search");
         start = Clock::now();
         driver::Click(g_window, IDC_SEARCH);
         state.SetIterationTime(std::chrono::duration<double>(painted - start).count());
+        first = false;
     }
     state.counters["matches"] = static_cast<double>(shown);
     state.counters["accessible"] = QAccessible::isActive() ? 1 : 0;
