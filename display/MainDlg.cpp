@@ -35,7 +35,8 @@ constexpr DWORD kNotifyIconDataSize = 488;
 constexpr std::uint32_t kMsPerMinute = 60000;
 constexpr std::uint32_t kDefaultAwayMinutes = 5;
 // How often a waiting verse looks whether the user is back.
-constexpr UINT kHoldLookMs = 1000;
+// The desktop posts this when what it says of the user may have changed.
+constexpr UINT WM_DESKTOP_USER = WM_USER + 1;
 // How often a pause looks at the clock: the timers stand still through a suspend and ignore a
 // change of the clock, the clock does not.
 constexpr std::time_t kPauseLookSeconds = 60;
@@ -46,6 +47,7 @@ BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
     ON_WM_PAINT()
     ON_WM_QUERYDRAGICON()
     ON_REGISTERED_MESSAGE(WM_TRAY_NOTIFY, OnTrayNotify)
+    ON_MESSAGE(WM_DESKTOP_USER, OnDesktopUser)
     ON_COMMAND(ID_TRAY_SHOW, OnTrayShow)
     ON_COMMAND(ID_TRAY_QUIT, OnCloseCommand)
     ON_COMMAND(ID_FILE_SETUP, OnSetup)
@@ -119,6 +121,7 @@ BOOL CMainDlg::OnInitDialog()
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     LoadHoldSettings();
+    Services().WatchUser(m_hWnd, WM_DESKTOP_USER, static_cast<unsigned long long>(m_nAwayMinutes) * kMsPerMinute);
     if (LoadSettings()) {
         // A pause that outlived the last run goes on; one that ended meanwhile is over.
         if (LoadPause()) {
@@ -261,8 +264,6 @@ void CMainDlg::OnStartStop()
 {
     if (m_bRunning) {
         KillTimer(DISPLAY_TIMER_ID);
-        if (m_wait != Wait::None)
-            KillTimer(HOLD_TIMER_ID);
         m_wait = Wait::None;
         m_tNextVerse = 0;
         m_bRunning = FALSE;
@@ -298,7 +299,7 @@ void CMainDlg::OnStartStop()
 }
 
 // The display timer's tick brings the next verse, unless the user is busy or away: then it
-// waits, the display timer stopped, and the hold timer looks every second whether it may come.
+// waits, the display timer stopped, until the desktop says that may have changed.
 void CMainDlg::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == PAUSE_TIMER_ID) {
@@ -311,28 +312,31 @@ void CMainDlg::OnTimer(UINT_PTR nIDEvent)
         OnStartStop();
         return;
     }
-    if (nIDEvent == HOLD_TIMER_ID) {
-        const Wait wait = WaitReason();
-        if (wait == Wait::None) {
-            KillTimer(HOLD_TIMER_ID);
-            m_wait = Wait::None;
-            DeliverVerse();
-        } else if (wait != m_wait) {
-            m_wait = wait;
-            UpdateTrayTip();
-        }
-        return;
-    }
-
     KillTimer(DISPLAY_TIMER_ID);
     m_tNextVerse = 0;
     const Wait wait = WaitReason();
-    if (wait != Wait::None && SetTimer(HOLD_TIMER_ID, kHoldLookMs, nullptr)) {
+    if (wait != Wait::None) {
         m_wait = wait;
         UpdateTrayTip();
         return;
     }
     DeliverVerse();
+}
+
+// What the desktop says of the user may have changed: a waiting verse comes once they are back.
+LRESULT CMainDlg::OnDesktopUser(WPARAM, LPARAM)
+{
+    if (m_wait == Wait::None)
+        return 0;
+    const Wait wait = WaitReason();
+    if (wait == Wait::None) {
+        m_wait = Wait::None;
+        DeliverVerse();
+    } else if (wait != m_wait) {
+        m_wait = wait;
+        UpdateTrayTip();
+    }
+    return 0;
 }
 
 // The verse that fell due, and the display timer set again once it has closed.
@@ -353,7 +357,7 @@ void CMainDlg::DeliverVerse()
 
 CMainDlg::Wait CMainDlg::WaitReason()
 {
-    if (m_bHoldWhileAway && Services().Away(static_cast<unsigned long long>(m_nAwayMinutes) * kMsPerMinute))
+    if (m_bHoldWhileAway && Services().Away())
         return Wait::Away;
     if (m_bHoldWhileBusy) {
         switch (Services().Busy()) {
@@ -408,12 +412,14 @@ void CMainDlg::OnHoldWhileBusy()
 {
     m_bHoldWhileBusy = !m_bHoldWhileBusy;
     WritePrivateProfileStringA(kSettingsSection, kHoldBusyKey, m_bHoldWhileBusy ? "1" : "0", m_szIniPath);
+    PostMessage(WM_DESKTOP_USER);  // a verse held for it may come now
 }
 
 void CMainDlg::OnHoldWhileAway()
 {
     m_bHoldWhileAway = !m_bHoldWhileAway;
     WritePrivateProfileStringA(kSettingsSection, kHoldAwayKey, m_bHoldWhileAway ? "1" : "0", m_szIniPath);
+    PostMessage(WM_DESKTOP_USER);  // a verse held for it may come now
 }
 
 void CMainDlg::ShowVerse()
@@ -504,8 +510,7 @@ void CMainDlg::EndTumo()
 {
     if (m_bRunning)
         KillTimer(DISPLAY_TIMER_ID);
-    if (m_wait != Wait::None)
-        KillTimer(HOLD_TIMER_ID);
+    Services().WatchUser(nullptr, 0, 0);
     if (m_tPausedUntil)
         KillTimer(PAUSE_TIMER_ID);
 

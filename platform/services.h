@@ -25,6 +25,14 @@ enum class UserBusy {
     DoNotDisturb,  // the desktop's Do not disturb, or an idle that a player or presenter holds off
 };
 
+// What the desktop can tell of its user, one line each.
+enum class UserSource {
+    FullScreen,    // the active window's state (X11)
+    DoNotDisturb,  // the notifications' Do not disturb, or an idle held off
+    ScreenLock,    // the screen locked, or its saver blanking it
+    IdleTime,      // the time since the last keyboard or mouse input
+};
+
 struct TrayIconState {
     HWND owner = nullptr;
     UINT id = 0;
@@ -62,10 +70,16 @@ public:
     // the clock and runs on through a suspend.
     virtual std::time_t Time() = 0;
 
-    // What the desktop says of its user now. A desktop that cannot tell says not busy, not away.
+    // What the desktop's sources last said of its user; asking never waits on them. A desktop
+    // that cannot tell, or a source that has not answered yet, says not busy, not away.
     virtual UserBusy Busy() = 0;
-    // The screen is locked or its saver runs, or no keyboard or mouse input came for `idleMs`.
-    virtual bool Away(unsigned long long idleMs) = 0;
+    // The screen is locked or blanked, or no keyboard or mouse input came for the away time.
+    virtual bool Away() = 0;
+    // From now on the desktop posts `message` to `window` whenever what Busy or Away says may
+    // have changed, with `awayMs` of no input counting as away; a null window ends it.
+    virtual void WatchUser(HWND window, UINT message, unsigned long long awayMs) = 0;
+    // Whether this desktop has a source for `what` that answers now.
+    virtual bool Sees(UserSource what) = 0;
 
     // One running program per folder. True when this process now holds `folder`: each later
     // start there then posts `message` with `wParam` to `window`, until this process ends,

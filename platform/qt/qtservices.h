@@ -10,6 +10,9 @@
 
 class FolderClaim;
 class QTimer;
+namespace presence {
+class Monitor;
+}
 class TrayIcon;
 
 class QtDesktopServices : public QObject, public DesktopServices {
@@ -32,7 +35,9 @@ public:
     void WindowDestroyed(HWND hWnd) override;
     std::time_t Time() override;
     UserBusy Busy() override;
-    bool Away(unsigned long long idleMs) override;
+    bool Away() override;
+    void WatchUser(HWND window, UINT message, unsigned long long awayMs) override;
+    bool Sees(UserSource what) override;
 
 private:
     struct Timer {
@@ -41,8 +46,12 @@ private:
         unsigned long long remaining = 0;
     };
     void StartSlice(Timer& t);
+    presence::Monitor& Presence();
 
     std::map<std::pair<HWND, UINT_PTR>, Timer> m_timers;
     std::map<std::pair<HWND, UINT>, std::unique_ptr<TrayIcon>> m_trays;
     std::unique_ptr<FolderClaim> m_folderClaim;
+    std::unique_ptr<presence::Monitor> m_presence;  // made when first asked
+    HWND m_presenceWindow = nullptr;
+    QMetaObject::Connection m_presenceWatch;
 };

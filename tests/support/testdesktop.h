@@ -75,7 +75,15 @@ public:
     bool locked = false;                    // screen locked or its saver running
     unsigned long long idleMs = 0;          // since the last keyboard or mouse input
     std::vector<unsigned long long> looks;  // the virtual times the program asked, busy or away
-    std::vector<unsigned long long> awayAsked;  // the idle times Away was asked about
+    // The away time the program watches the user with, and whether it watches.
+    unsigned long long awayMs = 0;
+    bool Watching() const { return m_userWatch.has_value(); }
+    // The sources this desktop sees; all of them unless a test says otherwise.
+    std::vector<UserSource> seen = {UserSource::FullScreen, UserSource::DoNotDisturb, UserSource::ScreenLock,
+                                    UserSource::IdleTime};
+    // Tells the program watching that what the desktop says of the user may have changed, and
+    // lets it act on that.
+    void UserChanged();
 
     // ---- the tray ----
 
@@ -115,7 +123,9 @@ public:
     void WindowDestroyed(HWND hWnd) override;
     std::time_t Time() override { return Wall(m_now); }
     UserBusy Busy() override;
-    bool Away(unsigned long long ms) override;
+    bool Away() override;
+    void WatchUser(HWND window, UINT message, unsigned long long awayMs) override;
+    bool Sees(UserSource what) override;
 
 private:
     struct ExpectedBox {
@@ -139,6 +149,7 @@ private:
         WPARAM wParam;
     };
     std::optional<Claim> m_claim;
+    std::optional<std::pair<HWND, UINT>> m_userWatch;
     unsigned long long m_now = 0;
     std::time_t m_wallStart;
     long long m_wallMoved = 0;
