@@ -8,6 +8,12 @@
 # Goals: tumo at or under 35 MiB resident, under half the memory of the lighter of the two, and
 # at most 5 context switches of its main thread in the idle time. The script prints the figures
 # and a verdict per goal, and exits 1 when tumo misses one. Not run in CI.
+#
+# With HOLD=1 tumo does not idle but holds a verse: XFCE's Do not disturb is on (xfconfd on the
+# bus, set with xfconf-query), a verse falls due a minute after the start and waits; the idle
+# time is measured from then on (give 600 for ten minutes held). It then also counts the bus
+# messages tumo sends (dbus-monitor), as messages a minute, and the goal is that holding costs no
+# more than idling: at most 5 main-thread context switches and one bus message a minute.
 #   usage: bench/footprint.sh [IDLE_SECONDS]
 #   TUMO: the tumo program (default: build/display/tumo)
 set -u
@@ -60,8 +66,16 @@ if command -v dbus-daemon >/dev/null; then
     export DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS
 fi
 
+hold=${HOLD:-0}
 dir=$(work_dir)
-make_verse_file "$dir/verses.tum" 60  # no verse is due while we measure
+if [ "$hold" = 1 ]; then
+    command -v xfconf-query >/dev/null || { echo "HOLD=1 needs xfconf (apt-get install xfconf)" >&2; exit 2; }
+    dbus-update-activation-environment HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR DISPLAY >/dev/null 2>&1
+    xfconf-query -c xfce4-notifyd -p /do-not-disturb -n -t bool -s true || fail "xfconf-query failed"
+    make_verse_file "$dir/verses.tum" 1  # due a minute after the start, then held
+else
+    make_verse_file "$dir/verses.tum" 60  # no verse is due while we measure
+fi
 printf '[Tumo]\r\nFileName=%s\r\nLastVerse=0\r\n' "$dir/verses.tum" >"$dir/tumo.ini"
 start_tumo "$TUMO" "$dir"
 main=$(wait_window 20 "Tumo (Version 1.0)")
@@ -80,6 +94,16 @@ done
 
 # Let every program finish starting (and load what it loads lazily) before measuring.
 sleep 10
+if [ "$hold" = 1 ]; then
+    sleep 55  # the verse falls due, and waits
+    window_shown "Tumo" && fail "the verse came under Do not disturb"
+    unique=$(busctl --address="$DBUS_SESSION_BUS_ADDRESS" list --no-legend 2>/dev/null |
+        awk -v pid="$TUMO_PID" '$1 ~ /^:/ && $2 == pid {print $1; exit}')
+    [ -n "$unique" ] || fail "tumo is not on the bus"
+    dbus-monitor --address "$DBUS_SESSION_BUS_ADDRESS" "sender='$unique'" >"$DESK_TMP/monitor.out" 2>/dev/null &
+    DESK_PIDS+=($!)
+    sleep 1
+fi
 for i in "${!pids[@]}"; do
     kill -0 "${pids[i]}" 2>/dev/null || fail "${names[i]} did not keep running"
 done
@@ -126,8 +150,16 @@ for i in "${!pids[@]}"; do
     threads=$(ls /proc/"$p"/task | wc -l)
     printf '%-10s %10s %14s %16s %8s\n' "${names[i]}" "$(awk -v k="${rss[i]}" 'BEGIN {printf "%.1f", k / 1024}')" \
         "$main" "$all" "$threads"
-    [ "$i" -eq 0 ] && tumo_main=$main
+    [ "$i" -eq 0 ] && tumo_main=$main && tumo_all=$all
 done
+
+if [ "$hold" = 1 ]; then
+    window_shown "Tumo" && fail "the verse came under Do not disturb"
+    sent=$(grep -cE '^(method call|signal|method return|error)' "$DESK_TMP/monitor.out")
+    per_minute=$(awk -v n="$sent" -v s="$idle" 'BEGIN {printf "%.1f", n * 60 / s}')
+    echo "held ${idle}s: tumo sent $sent bus messages ($per_minute a minute);" \
+        "$(awk -v n="$tumo_all" -v s="$idle" 'BEGIN {printf "%.2f", n / s}') context switches a second (all threads)"
+fi
 
 ok=0
 verdict() { if [ "$1" = yes ]; then echo "  met:    $2"; else echo "  missed: $2"; ok=1; fi; }
@@ -144,4 +176,7 @@ else
     echo "  (no Workrave or Safe Eyes to compare with)"
 fi
 verdict "$([ "$tumo_main" -le 5 ] && echo yes)" "tumo main thread <= 5 context switches in ${idle}s idle"
+if [ "$hold" = 1 ]; then
+    verdict "$([ "$sent" -le $(( (idle + 59) / 60 )) ] && echo yes)" "tumo sends at most one bus message a minute while it holds a verse"
+fi
 exit "$ok"
