@@ -47,8 +47,12 @@ verse_within() {
     local from=$SECONDS
     wait_window "$1" "$POPUP" popup
     note "the verse came $((SECONDS - from))s after $2"
-    send_key "$popup" Escape
-    wait_window_gone 10 "$POPUP"
+    # A screen saver that has just stopped may still hold the keyboard for a moment.
+    for _ in $(seq 10); do
+        send_key "$popup" Escape
+        poll 1 window_gone "$POPUP" && return
+    done
+    fail "Escape did not close the verse"
 }
 
 # ---- XFCE's Do not disturb ----
@@ -64,10 +68,12 @@ closed=$SECONDS
 xscreensaver -no-splash >"$DESK_TMP/xscreensaver.log" 2>&1 &
 saver=$!
 DESK_PIDS+=($saver)
-saver_status() { xprop -root _SCREENSAVER_STATUS 2>/dev/null | grep -q '= '; }
+# Its first value is the atom BLANK or LOCK while it runs, 0 while the screen shows.
+saver_state() { xprop -root _SCREENSAVER_STATUS 2>/dev/null | sed -n 's/^_SCREENSAVER_STATUS(INTEGER) = \([0-9]*\).*/\1/p'; }
+saver_status() { [ -n "$(saver_state)" ]; }
 wait_until 20 "xscreensaver to publish its status" saver_status
 xscreensaver-command -activate >/dev/null 2>&1 || fail "xscreensaver-command -activate failed"
-blank() { xprop -root _SCREENSAVER_STATUS 2>/dev/null | grep -q 'BLANK\|LOCK'; }
+blank() { [ "$(saver_state)" != 0 ] && [ -n "$(saver_state)" ]; }
 wait_until 10 "xscreensaver to blank the screen" blank
 no_verse_for $((70 - (SECONDS - closed))) "under xscreensaver's blanked screen"
 xscreensaver-command -deactivate >/dev/null 2>&1 || fail "xscreensaver-command -deactivate failed"
@@ -77,6 +83,7 @@ wait "$saver" 2>/dev/null
 closed=$SECONDS
 
 # ---- the X server's own screen saver ----
+xset s 600 600  # xscreensaver turned the server's saver off
 xset s activate
 no_verse_for $((70 - (SECONDS - closed))) "under the server's screen saver"
 xset s reset
