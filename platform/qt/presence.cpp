@@ -259,6 +259,8 @@ void Monitor::Answered(Source source, const QString& owner, const QDBusMessage& 
     } else if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 1) {
         s->retry = false;
         SetSaid(*s, Meaning(source, reply.arguments().first(), m_awayMs));
+        if (source == Source::MutterIdle)
+            MutterWatches(*s);  // one already away is watched for the return
     } else {
         // An answer that says nothing of the user: the source is not one for this concern.
         s->retry = false;

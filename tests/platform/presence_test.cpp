@@ -351,6 +351,17 @@ TEST_F(PresenceTest, GnomesIdleMonitorTellsOfTheReturnOnceTheUserIsAway)
     EXPECT_EQ(mutter->Calls(kMutter + ".AddIdleWatch"), 1) << "the away watch fires every time";
 }
 
+TEST_F(PresenceTest, GnomesIdleMonitorWatchesForTheReturnOfAUserAwayAtTheStart)
+{
+    FakeObject* mutter = Offer(Mutter(kAwayMs + 1));
+    presence::Monitor& monitor = Start();
+    ASSERT_TRUE(Says(Source::MutterIdle, true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mutter->Calls(kMutter + ".AddUserActiveWatch") == 1; }, 5000));
+    Emit(m_fakes, "/org/gnome/Mutter/IdleMonitor/Core", kMutter, "WatchFired", {uint(8)});
+    EXPECT_TRUE(Says(Source::MutterIdle, false));
+    EXPECT_FALSE(monitor.Idle());
+}
+
 // ---- a source that does not answer keeps what it said ----
 
 struct LateCase {
