@@ -15,14 +15,16 @@
 # messages tumo sends (dbus-monitor), as messages a minute, and the goal is that holding costs no
 # more than idling: at most 5 main-thread context switches and one bus message a minute.
 #   usage: bench/footprint.sh [IDLE_SECONDS]
-#   TUMO: the tumo program (default: build/display/tumo)
+#   TUMO: the tumo program (default: build/display/tumo); COMPARE=0: measure tumo alone
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 idle=${1:-60}
 TUMO=$(realpath -e "${TUMO:-$root/build/display/tumo}" 2>/dev/null) || TUMO=""
 [ -x "$TUMO" ] || { echo "tumo not found; build it first or set TUMO" >&2; exit 2; }
 
-if ! command -v workrave >/dev/null || ! command -v safeeyes >/dev/null; then
+# COMPARE=0: tumo alone, nothing installed.
+compare=${COMPARE:-1}
+if [ "$compare" = 1 ] && { ! command -v workrave >/dev/null || ! command -v safeeyes >/dev/null; }; then
     if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
         DEBIAN_FRONTEND=noninteractive apt-get install -y -qq workrave safeeyes >/dev/null 2>&1 ||
             echo "note: could not install workrave and safeeyes; measuring tumo alone"
@@ -85,7 +87,7 @@ wait_window_gone 10 "Tumo (Version 1.0)"
 names=(tumo)
 pids=("$TUMO_PID")
 for prog in workrave safeeyes; do
-    command -v "$prog" >/dev/null || continue
+    [ "$compare" = 1 ] && command -v "$prog" >/dev/null || continue
     "$prog" >"$DESK_TMP/$prog.log" 2>&1 &
     DESK_PIDS+=($!)
     names+=("$prog")

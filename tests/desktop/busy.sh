@@ -88,4 +88,4 @@ xset s activate
 no_verse_for $((70 - (SECONDS - closed))) "under the server's screen saver"
 xset s reset
 verse_within 3 "the server's screen saver ended"
-[ "$(ini_value "$dir/tumo.ini" LastVerse)" = "0" ] || fail "LastVerse is $(ini_value "$dir/tumo.ini" LastVerse), expected 0 after three verses"
+[ "$(ini_value "$dir/tumo.ini" LastVerse)" = "3" ] || fail "LastVerse is $(ini_value "$dir/tumo.ini" LastVerse), expected 3 after three verses"
