@@ -73,7 +73,8 @@ std::optional<bool> Meaning(Monitor::Source source, const QVariant& value, unsig
         const auto actions = Unsigned(value);
         return actions ? std::optional<bool>((*actions & kInhibitIdle) != 0) : std::nullopt;
     }
-    case Monitor::Source::MutterIdle: {
+    case Monitor::Source::MutterIdle:
+    case Monitor::Source::KdeIdle: {
         const auto ms = Unsigned(value);
         return ms ? std::optional<bool>(*ms >= awayMs) : std::nullopt;
     }
@@ -100,11 +101,19 @@ Monitor::Monitor(QDBusConnection bus, QObject* parent) : QObject(parent), m_bus(
         {Source::FreedesktopScreenSaver, kScreenSaver, QStringLiteral("/org/freedesktop/ScreenSaver")},
         {Source::GnomeScreenSaver, kGnomeScreenSaver, QStringLiteral("/org/gnome/ScreenSaver")},
         {Source::MutterIdle, kMutter, QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core")},
+        {Source::KdeIdle, kScreenSaver, QStringLiteral("/org/freedesktop/ScreenSaver")},
     };
     m_retry = new QTimer(this);
     m_retry->setSingleShot(true);
     m_retry->setTimerType(Qt::VeryCoarseTimer);
     connect(m_retry, &QTimer::timeout, this, &Monitor::RetryUnanswered);
+    m_kdeIdlePoll = new QTimer(this);
+    m_kdeIdlePoll->setTimerType(Qt::VeryCoarseTimer);
+    m_kdeIdlePoll->setInterval(kRetryMs);
+    connect(m_kdeIdlePoll, &QTimer::timeout, this, [this] {
+        if (BusSource* kde = Find(Source::KdeIdle))
+            Read(*kde);
+    });
 
     m_banners = std::make_unique<BannerSetting>([this] { NoteChange(); });
     m_x = std::make_unique<XDesktop>();
@@ -185,6 +194,19 @@ void Monitor::OnOwnerChanged(const QString& service, const QString&, const QStri
         if (!newOwner.isEmpty())
             Appeared(s, newOwner);
     }
+    PollKdeIdle();
+}
+
+// KDE's idle time is asked once a minute, and only where no other source tells of the idle time.
+void Monitor::PollKdeIdle()
+{
+    const BusSource* kde = Find(Source::KdeIdle);
+    const BusSource* mutter = Find(Source::MutterIdle);
+    const bool wanted = m_awayMs > 0 && kde && !kde->owner.isEmpty() && mutter->owner.isEmpty() && !m_x->Present();
+    if (wanted && !m_kdeIdlePoll->isActive())
+        m_kdeIdlePoll->start();
+    else if (!wanted)
+        m_kdeIdlePoll->stop();
 }
 
 void Monitor::Appeared(BusSource& s, const QString& owner)
@@ -195,6 +217,7 @@ void Monitor::Appeared(BusSource& s, const QString& owner)
     Read(s);
     if (s.source == Source::MutterIdle)
         MutterWatches(s);
+    PollKdeIdle();
 }
 
 void Monitor::Read(BusSource& s)
@@ -229,6 +252,9 @@ void Monitor::Read(BusSource& s)
         break;
     case Source::MutterIdle:
         call = QDBusMessage::createMethodCall(s.service, s.path, kMutter, QStringLiteral("GetIdletime"));
+        break;
+    case Source::KdeIdle:
+        call = QDBusMessage::createMethodCall(s.service, s.path, kScreenSaver, QStringLiteral("GetSessionIdleTime"));
         break;
     case Source::SettingsBanners: return;
     }
@@ -343,6 +369,7 @@ void Monitor::OnSignal(const QDBusMessage& message)
             }
             break;
         }
+        case Source::KdeIdle:
         case Source::SettingsBanners: break;
         }
     }
@@ -401,6 +428,9 @@ void Monitor::SetAwayTime(unsigned long long ms)
         Read(*mutter);
         MutterWatches(*mutter);
     }
+    if (BusSource* kde = Find(Source::KdeIdle))
+        Read(*kde);
+    PollKdeIdle();
     NoteChange();
 }
 
@@ -456,8 +486,9 @@ bool Monitor::Idle() const
         return false;
     if (const auto said = Said(Source::MutterIdle))
         return *said;
-    const auto ms = m_x->IdleMs();
-    return ms && *ms >= m_awayMs;
+    if (const auto ms = m_x->IdleMs())
+        return *ms >= m_awayMs;
+    return Said(Source::KdeIdle).value_or(false);
 }
 
 bool Monitor::SeesDoNotDisturb() const
@@ -478,6 +509,6 @@ bool Monitor::SeesScreenLock() const
            m_x->ServerSaverOn();
 }
 
-bool Monitor::SeesIdleTime() const { return Said(Source::MutterIdle) || m_x->IdleMs(); }
+bool Monitor::SeesIdleTime() const { return Said(Source::MutterIdle) || m_x->IdleMs() || Said(Source::KdeIdle); }
 
 } // namespace presence

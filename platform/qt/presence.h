@@ -37,6 +37,7 @@ public:
         FreedesktopScreenSaver,  // KDE, XFCE
         GnomeScreenSaver,
         MutterIdle,              // GNOME's idle monitor
+        KdeIdle,                 // KDE's session idle time, where nothing tells of it (Wayland)
     };
 
     explicit Monitor(QDBusConnection bus, QObject* parent = nullptr);
@@ -94,12 +95,14 @@ private:
     void MutterWatches(BusSource& s);
     void MutterCall(const QString& method, const QVariantList& args, bool idleWatch);
     void RetryUnanswered();
+    void PollKdeIdle();
     void NoteChange();
 
     QDBusConnection m_bus;
     std::vector<BusSource> m_sources;
     QDBusServiceWatcher* m_watcher = nullptr;
     QTimer* m_retry = nullptr;    // reads again the sources that did not answer in time
+    QTimer* m_kdeIdlePoll = nullptr;  // KDE's idle time has no signal: asked once a minute
     bool m_changePending = false;  // a Changed is on its way
     unsigned long long m_awayMs = 0;
     // GNOME's idle monitor: the watch that fires at the away time, and the one at the next input.

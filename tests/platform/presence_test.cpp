@@ -113,6 +113,10 @@ Service Banners(const Answer& reply) { return {"org.freedesktop.portal.Desktop",
 Service Xfce(const Answer& reply) { return {kXfconf, "/org/xfce/Xfconf", {{kXfconf + ".GetProperty", reply}}}; }
 Service Session(uint actions) { return {kSession, "/org/gnome/SessionManager", {{kSession + ".InhibitedActions", A(actions)}}}; }
 Service Saver(const Answer& active) { return {kScreenSaver, "/org/freedesktop/ScreenSaver", {{kScreenSaver + ".GetActive", active}}}; }
+Service KdeIdle(uint ms)
+{
+    return {kScreenSaver, "/org/freedesktop/ScreenSaver", {{kScreenSaver + ".GetActive", A(false)}, {kScreenSaver + ".GetSessionIdleTime", A(ms)}}};
+}
 Service GnomeSaver(bool active) { return {kGnomeScreenSaver, "/org/gnome/ScreenSaver", {{kGnomeScreenSaver + ".GetActive", A(active)}}}; }
 Service Mutter(qulonglong idleMs)
 {
@@ -267,6 +271,9 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"GnomeScreenSaverActive", {GnomeSaver(true)}, Source::GnomeScreenSaver, true, false, true},
         AnswerCase{"IdleForTheAwayTime", {Mutter(kAwayMs)}, Source::MutterIdle, true, false, false, true},
         AnswerCase{"IdleJustShortOfIt", {Mutter(kAwayMs - 1)}, Source::MutterIdle, false},
+        AnswerCase{"KdeIdleForTheAwayTime", {KdeIdle(kAwayMs)}, Source::KdeIdle, true, false, false, true},
+        AnswerCase{"KdeIdleTimeOfTheWrongType", {{kScreenSaver, "/org/freedesktop/ScreenSaver", {{kScreenSaver + ".GetSessionIdleTime", A(QStringLiteral("9"))}}}},
+                   Source::KdeIdle, std::nullopt},
         AnswerCase{"OneOfSeveralSays", {Kde(A(false)), Banners(A(VV(true))), Xfce(A(V(true)))}, Source::XfceDoNotDisturb, true,
                    true}),
     [](const auto& info) { return std::string(info.param.name); });
