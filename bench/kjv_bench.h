@@ -67,7 +67,10 @@ inline bool ReadVerses(const std::string& path, VerseArray& verses)
     return read;
 }
 
-// Processes events until `widget` has been painted (at most 10 s); false if it never was.
+// Processes events until `widget` has been painted (at most 10 s); false if it never was. It
+// returns after the pass of the event loop that delivered the paint: the toolkit flushes the
+// frame to the window in the same pass, right after the paint returns, so a clock stopped on
+// the return counts the drawing and the flush (not what a screen reader does afterwards).
 inline bool ProcessUntilPainted(QWidget* widget)
 {
     struct Watch : QObject {

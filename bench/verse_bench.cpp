@@ -1,6 +1,6 @@
 // Verse file speed:
-//  - one verse read as the display reads it (open, header, trailer, index entry, verse, close)
-//    on files of 10, 10,000 and 1,000,000 verses; the largest should stay within 1.5 times the
+//  - one verse read as the display's "Show a Verse Now" reads it (one open; header, trailer,
+//    index entry, verse; close) on files of 10, 10,000 and 1,000,000 verses; the largest should stay within 1.5 times the
 //    smallest;
 //  - the whole-file reader and writer on 1,000,000 verses in bytes per second, beside a plain
 //    fread and fwrite of the same bytes; they should reach at least a third of that speed.

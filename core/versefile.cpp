@@ -129,6 +129,68 @@ bool IsAscii(std::string_view text)
     return (high & 0x8080808080808080ULL) == 0;
 }
 
+// What one look at each byte of a file text finds: its length up to its first zero byte, and
+// whether those bytes are all ASCII and hold a line break.
+struct TextScan {
+    size_t nLength;
+    bool bAscii;
+    bool bLineFeed;
+};
+
+// Eight bytes at a time; a word holds a zero byte (or, XORed with line feeds, a line feed) when
+// subtracting one from each byte borrows into a byte whose high bit was clear.
+TextScan ScanText(std::string_view bytes)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    constexpr std::uint64_t kLineFeeds = kOnes * '\n';
+    const char* p = bytes.data();
+    const size_t n = bytes.size();
+    std::uint64_t high = 0, lineFeeds = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if ((word - kOnes) & ~word & kHigh)
+            break;  // the text ends in this word: the bytes before the zero are looked at below
+        high |= word;
+        const std::uint64_t x = word ^ kLineFeeds;
+        lineFeeds |= (x - kOnes) & ~x & kHigh;
+    }
+    for (; i < n && p[i] != 0; ++i) {
+        high |= static_cast<unsigned char>(p[i]);
+        lineFeeds |= p[i] == '\n';
+    }
+    return TextScan{i, (high & kHigh) == 0, lineFeeds != 0};
+}
+
+// The text with every "\n" as "\r\n".
+std::string WithCrLf(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16 + 2);
+    size_t nFrom = 0;
+    for (size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {
+        out.append(text, nFrom, i - nFrom);
+        out += '\r';
+        nFrom = i;  // the "\n" goes out with the next piece
+    }
+    out.append(text, nFrom);
+    return out;
+}
+
+// The memory form of a file text that `scan` has looked at: UTF-8 (a text of a marked file that
+// is not valid UTF-8 is read as Windows-1252), its line breaks as `breaks` asks.
+std::string MemoryText(std::string_view bytes, const TextScan& scan, VerseEncoding encoding, VerseLineBreaks breaks)
+{
+    bytes = bytes.substr(0, scan.nLength);
+    const bool bCrLf = breaks == VerseLineBreaks::CrLf && scan.bLineFeed;
+    if (scan.bAscii || (encoding == VerseEncoding::Utf8 && IsUtf8(bytes)))
+        return bCrLf ? WithCrLf(bytes) : std::string(bytes);
+    const std::string text = Cp1252ToUtf8(bytes);
+    return bCrLf ? WithCrLf(text) : text;
+}
+
 // A text as the file holds it, in memory's UTF-8.
 void ToMemory(CString& str, VerseEncoding encoding)
 {
@@ -287,9 +349,16 @@ public:
         return true;
     }
 
-    // A text of nBytes, kept up to its first zero byte, as a C string would be.
-    bool TakeText(size_t nBytes, CString& strOut)
+    // A text of nBytes, kept up to its first zero byte as a C string would be, in its memory
+    // form. A text that lies inside the block is scanned there once and copied once.
+    bool TakeText(size_t nBytes, VerseEncoding encoding, VerseLineBreaks breaks, CString& strOut)
     {
+        if (m_nEnd - m_nPos >= nBytes) {
+            const std::string_view bytes(m_block.data() + m_nPos, nBytes);
+            m_nPos += nBytes;
+            strOut = CString(MemoryText(bytes, ScanText(bytes), encoding, breaks));
+            return true;
+        }
         std::string text;
         bool bEnded = false;
         while (nBytes > 0) {
@@ -305,7 +374,9 @@ public:
             m_nPos += n;
             nBytes -= n;
         }
-        strOut = CString(std::move(text));
+        const TextScan scan = ScanText(text);
+        strOut = scan.bAscii && !scan.bLineFeed ? CString(std::move(text))
+                                                : CString(MemoryText(text, scan, encoding, breaks));
         return true;
     }
 
@@ -395,7 +466,7 @@ bool PutFileText(CBlockWriter& writer, const std::string& text)
 } // namespace
 
 BOOL ReadVerseFile(FILE* pFile, VerseIndexArray& entries, VerseArray& verses, DisplayOptions* pOptions,
-                   VerseEncoding* pEncoding)
+                   VerseEncoding* pEncoding, VerseLineBreaks breaks)
 {
     DWORD nCount = 0;
     if (ReadVerseHeader(pFile, nCount) != VerseRead::Ok || nCount > static_cast<DWORD>(INT_MAX))
@@ -429,11 +500,9 @@ BOOL ReadVerseFile(FILE* pFile, VerseIndexArray& entries, VerseArray& verses, Di
         newVerses.SetSize(static_cast<int>(nCount));
         for (int i = 0; i < static_cast<int>(nCount); ++i) {
             Verse& verse = newVerses[i];
-            if (!reader.TakeText(newEntries[i].referenceLength, verse.reference) ||
-                !reader.TakeText(newEntries[i].textLength, verse.text))
+            if (!reader.TakeText(newEntries[i].referenceLength, encoding, VerseLineBreaks::Lf, verse.reference) ||
+                !reader.TakeText(newEntries[i].textLength, encoding, breaks, verse.text))
                 return FALSE;
-            ToMemory(verse.reference, encoding);
-            ToMemory(verse.text, encoding);
         }
 
         DisplayOptions options;

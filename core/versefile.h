@@ -71,10 +71,19 @@ VerseRead ReadVerseAt(FILE* pFile, DWORD nCount, const VerseIndexEntry& entry,
 // (at position 8 when nCount is 0), and the encoding that the marker behind them gives.
 VerseRead ReadTrailer(FILE* pFile, DWORD nCount, DisplayOptions& options, VerseEncoding* pEncoding = nullptr);
 
+// How the whole-file reader gives a text's line breaks: as the file holds them, or as the
+// editor's fields hold them.
+enum class VerseLineBreaks {
+    Lf,
+    CrLf,
+};
+
 // Reads a whole file. FALSE means "not a verse file": a wrong magic or a damaged file. On FALSE
-// the caller's lists, options and encoding are as they were. The texts hold "\n" line breaks.
+// the caller's lists, options and encoding are as they were. The texts hold "\n" line breaks,
+// or "\r\n" for every "\n" with CrLf (references keep theirs as they are).
 BOOL ReadVerseFile(FILE* pFile, VerseIndexArray& entries, VerseArray& verses,
-                   DisplayOptions* pOptions = nullptr, VerseEncoding* pEncoding = nullptr);
+                   DisplayOptions* pOptions = nullptr, VerseEncoding* pEncoding = nullptr,
+                   VerseLineBreaks breaks = VerseLineBreaks::Lf);
 
 // Writes a whole file to an open stream from the editor's list, whose texts hold "\r\n"; checks
 // every write and returns FALSE when one fails. An empty minutes text is written as "60", a

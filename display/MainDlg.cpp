@@ -205,15 +205,25 @@ BOOL CMainDlg::ReadDisplayOptions()
         return FALSE;
     }
     DWORD nCount = 0;
-    DisplayOptions options;
-    VerseRead result = ReadVerseHeader(pFile, nCount);
-    if (result == VerseRead::Ok)
-        result = ReadTrailer(pFile, nCount, options);
+    const VerseRead result = ReadDisplayOptions(pFile, nCount);
     std::fclose(pFile);
     if (result != VerseRead::Ok) {
         ReportVerseRead(this, result);
         return FALSE;
     }
+    return TRUE;
+}
+
+// The header and the options behind the last verse of an open file; the members change only
+// when both were read.
+VerseRead CMainDlg::ReadDisplayOptions(FILE* pFile, DWORD& nCount)
+{
+    DisplayOptions options;
+    VerseRead result = ReadVerseHeader(pFile, nCount);
+    if (result == VerseRead::Ok)
+        result = ReadTrailer(pFile, nCount, options);
+    if (result != VerseRead::Ok)
+        return result;
 
     m_nVerseCount = nCount;
     m_bRandom = options.randomOrder != 0;
@@ -222,7 +232,7 @@ BOOL CMainDlg::ReadDisplayOptions()
     const int nMinutes = std::atoi(GetMinutesText(options));
     const bool usable = nMinutes > 0 && static_cast<std::uint32_t>(nMinutes) <= UINT32_MAX / kMsPerMinute;
     m_nIntervalMs = (usable ? static_cast<std::uint32_t>(nMinutes) : 60u) * kMsPerMinute;
-    return TRUE;
+    return VerseRead::Ok;
 }
 
 void CMainDlg::FormatStatus()
@@ -422,27 +432,24 @@ void CMainDlg::OnHoldWhileAway()
     PostMessage(WM_DESKTOP_USER);  // a verse held for it may come now
 }
 
+// One open of the file gives the options, the count and the verse.
 void CMainDlg::ShowVerse()
 {
     UpdateData(TRUE);
-    if (!ReadDisplayOptions())
-        return;
-    FormatStatus();
-    UpdateData(FALSE);
-
     FILE* pFile = nullptr;
     if (!OpenFileStream(pFile, m_strFileName, "rb")) {
         MessageBox("Couldn't open " + m_strFileName);
         return;
     }
     DWORD nCount = 0;
-    VerseRead result = ReadVerseHeader(pFile, nCount);
+    VerseRead result = ReadDisplayOptions(pFile, nCount);
     if (result != VerseRead::Ok) {
         std::fclose(pFile);
         ReportVerseRead(this, result);
         return;
     }
-    m_nVerseCount = nCount;
+    FormatStatus();
+    UpdateData(FALSE);
     if (nCount == 0) {  // nothing to pick from
         std::fclose(pFile);
         MessageBox(NO_VERSES_TEXT);

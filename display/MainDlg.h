@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "core/versefile.h"
 #include "core/versefilehelper.h"
 #include "platform/shell.h"
 #include "platform/window.h"
@@ -26,6 +27,7 @@ public:
 
     // The scheduler.
     BOOL ReadDisplayOptions();
+    VerseRead ReadDisplayOptions(FILE* pFile, DWORD& nCount);
     void OnStartStop();
     void OnTimer(UINT_PTR nIDEvent);
     void ShowVerse();

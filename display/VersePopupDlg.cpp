@@ -2,11 +2,38 @@
 
 #include "display/VerseMessages.h"
 
+#include <algorithm>
+#include <string>
+
 BEGIN_MESSAGE_MAP(CVersePopupDlg, CDialog)
     ON_COMMAND(IDC_CLOSE, OnCloseCommand)
     ON_COMMAND(IDC_NEXT, OnNext)
     ON_COMMAND(IDC_PREV, OnPrev)
 END_MESSAGE_MAP()
+
+CString PopupShownText(const CString& strText)
+{
+    const std::string& text = strText.str();
+    size_t nCut = std::min<size_t>(text.size(), POPUP_SHOWN_BYTES);
+    size_t nLines = 0;
+    for (size_t i = text.find('\n'); i != std::string::npos && i < nCut; i = text.find('\n', i + 1)) {
+        if (++nLines == POPUP_SHOWN_LINES)
+            nCut = i + 1;
+    }
+    if (nCut == text.size())
+        return strText;
+    // Never inside a character or between the two bytes of a line break.
+    while (nCut > 0 && (static_cast<unsigned char>(text[nCut]) & 0xC0) == 0x80)
+        --nCut;
+    if (nCut > 0 && text[nCut - 1] == '\r' && text[nCut] == '\n')
+        --nCut;
+    std::string shown = text.substr(0, nCut);
+    if (shown.size() < 2 || shown.compare(shown.size() - 2, 2, "\r\n") != 0)
+        shown += "\r\n";
+    shown += "\r\n";
+    shown += VERSE_GOES_ON_TEXT;
+    return CString(std::move(shown));
+}
 
 // The creator sets every data member before DoModal.
 CVersePopupDlg::CVersePopupDlg(CWnd* pParent)
@@ -20,7 +47,9 @@ void CVersePopupDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_REFERENCE, m_editReference);
     DDX_Text(pDX, IDC_REFERENCE, m_strReference);
     DDX_Control(pDX, IDC_VERSE_TEXT, m_editText);
-    DDX_Text(pDX, IDC_VERSE_TEXT, m_strText);
+    // The field is read-only: what it shows never goes back into the verse.
+    CString strShown = PopupShownText(m_strText);
+    DDX_Text(pDX, IDC_VERSE_TEXT, strShown);
     DDX_Control(pDX, IDC_CLOSE, m_btnClose);
 }
 

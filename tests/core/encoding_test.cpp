@@ -210,4 +210,68 @@ TEST_F(Encoding, TheLastVerseOfAMarkedFileLeavesTheStreamAtTheTrailer)
     EXPECT_EQ(static_cast<size_t>(std::ftell(f.get())), file.size() - 7 - kMarker.size());
 }
 
+// The whole-file reader looks at each byte once, eight at a time, for the end of the text, bytes
+// past ASCII and line breaks. Its texts must be those the one-verse reader gives, wherever the
+// tricky bytes fall in a word and whether or not the text crosses the reader's block.
+TEST_F(Encoding, TheWholeFileReaderGivesTheTextsTheOneVerseReaderGives)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string unmarked;  // read from a file without the marker
+        std::string marked;
+    } cases[] = {
+        {"empty", "", "", ""},
+        {"ascii", "plain text", "plain text", "plain text"},
+        {"line breaks", "a\nb\n\nc\n", "a\nb\n\nc\n", "a\nb\n\nc\n"},
+        {"a CR LF already there", "a\r\nb", "a\r\nb", "a\r\nb"},
+        {"a zero ends the text", "abc\0def\n\xE9"s, "abc", "abc"},
+        {"a zero first", "\0abc"s, "", ""},
+        {"bytes next to zero and line feed", "\x01\x09\x0B\x7F\x8A", "\x01\x09\x0B\x7F\u0160", "\x01\x09\x0B\x7F\u0160"},
+        {"western", "Caf\xE9\n\x80", "Caf\u00E9\n\u20AC", "Caf\u00E9\n\u20AC"},
+        {"utf-8 bytes", "\xC3\xA9\n\xE4\xB8\xAD", "\u00C3\u00A9\n\u00E4\u00B8\u00AD", "\u00E9\n\u4E2D"},
+        {"utf-8 cut short", "\xE4\xB8", "\u00E4\u00B8", "\u00E4\u00B8"},
+        {"past ASCII after a zero", "ok\0\xE9"s, "ok", "ok"},
+    };
+    // Where the text starts in the reader's words, and a filler that puts the middle of the
+    // second text at the end of the reader's first block (256 KiB read after the header).
+    const std::string prefixes[] = {"", "1234567", "12345678", "123456789012345"};
+    const size_t kBlock = 1 << 18;
+    for (const auto& c : cases) {
+        for (const std::string& prefix : prefixes) {
+            for (const bool marked : {false, true}) {
+                for (const bool across : {false, true}) {
+                    SCOPED_TRACE(std::string(c.name) + ", after \"" + prefix + "\"" + (marked ? ", marked" : "") +
+                                 (across ? ", across the block" : ""));
+                    const std::string text = prefix + c.bytes;
+                    // Data starts at 8 + 3 * 12, with the filler's reference and text first.
+                    const size_t filler = across ? 8 + kBlock - (text.size() + 1) / 2 - 44 - 2 : 1;
+                    const std::string path = Put("tricky.tum", FileOf({{"f", std::string(filler, 'x')},
+                                                                        {"r", text},
+                                                                        {c.bytes, "last"}},
+                                                                       marked ? kMarker : ""));
+                    const std::string expected = prefix + (marked ? c.marked : c.unmarked);
+                    const Whole whole = ReadWhole(path);
+                    ASSERT_EQ(whole.verses.GetSize(), 3);
+                    EXPECT_EQ(whole.verses[1].text, expected);
+                    EXPECT_EQ(whole.verses[2].reference, marked ? c.marked : c.unmarked);
+                    EXPECT_EQ(whole.verses[1].text, ReadOne(path, 1).text);
+                    EXPECT_EQ(whole.verses[2].reference, ReadOne(path, 2).reference);
+
+                    // As the editor asks for them: every "\n" of a text as "\r\n", references as they are.
+                    FilePtr f = Open(path);
+                    VerseIndexArray entries;
+                    VerseArray verses;
+                    ASSERT_TRUE(ReadVerseFile(f.get(), entries, verses, nullptr, nullptr, VerseLineBreaks::CrLf));
+                    CString crlf(expected);
+                    crlf.Replace("\n", "\r\n");
+                    EXPECT_EQ(verses[1].text, crlf);
+                    EXPECT_EQ(verses[2].reference, whole.verses[2].reference);
+                }
+            }
+        }
+    }
+}
+
 } // namespace

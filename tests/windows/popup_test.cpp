@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QWidget>
 
@@ -231,5 +232,63 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const std::string& path) { Put(path, VerseFileBytes(Numbered(5), false, "60").substr(0, 40)); },
                    "", "The verse file is damaged."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- verses too long to lay out ----
+
+std::string Repeat(const std::string& piece, size_t times)
+{
+    std::string out;
+    for (size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+TEST(PopupShownText, ShowsAVerseWholeOrItsFirstPartWithANote)
+{
+    const std::string note = std::string("\r\n") + VERSE_GOES_ON_TEXT;
+    const size_t kBytes = POPUP_SHOWN_BYTES, kLines = POPUP_SHOWN_LINES;
+    const struct {
+        const char* name;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"short", "In the beginning\r\nwas the Word.", "In the beginning\r\nwas the Word."},
+        {"empty", "", ""},
+        {"as many bytes as are shown", std::string(kBytes, 'a'), std::string(kBytes, 'a')},
+        {"one byte more", std::string(kBytes + 1, 'a'), std::string(kBytes, 'a') + "\r\n" + note},
+        {"as many lines as are shown", Repeat("a\r\n", kLines), Repeat("a\r\n", kLines)},
+        {"the last line without its break", Repeat("a\r\n", kLines - 1) + "a", Repeat("a\r\n", kLines - 1) + "a"},
+        {"one line more", Repeat("a\r\n", kLines) + "b", Repeat("a\r\n", kLines) + note},
+        {"a line after every character, 1 MB", Repeat("a\r\n", 350000), Repeat("a\r\n", kLines) + note},
+        // U+4E2D is three bytes: the cut falls inside the character that straddles the limit.
+        {"cut inside a character", std::string(kBytes - 1, 'a') + "\u4E2D\u4E2D",
+         std::string(kBytes - 1, 'a') + "\r\n" + note},
+        {"cut inside a line break", std::string(kBytes - 1, 'a') + "\r\nb", std::string(kBytes - 1, 'a') + "\r\n" + note},
+        {"cut right after a line break", std::string(kBytes - 2, 'a') + "\r\nb", std::string(kBytes - 2, 'a') + "\r\n" + note},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(std::string(PopupShownText(CString(c.text)).str()), c.shown);
+    }
+}
+
+TEST_F(PopupTest, AVerseTooLongToLayOutShowsItsFirstPartAndSaysItGoesOn)
+{
+    // Right-to-left, so that the cut text keeps the direction of the verse.
+    const std::vector<TestVerse> verses = {{"Long", Repeat("\u05D0\n", 200000)}, {"Short", "one line"}};
+    const std::string path = WriteVerses("long.tum", verses);
+    RunPopup(path, verses, 0, [&](HWND h) {
+        EXPECT_EQ(driver::Text(h, IDC_VERSE_TEXT),
+                  Repeat("\u05D0\r\n", POPUP_SHOWN_LINES) + "\r\n" + VERSE_GOES_ON_TEXT);
+        auto* edit = static_cast<QPlainTextEdit*>(driver::Widget(h, IDC_VERSE_TEXT));
+        EXPECT_EQ(edit->document()->defaultTextOption().textDirection(), Qt::RightToLeft);
+        driver::Click(h, IDC_NEXT);
+        ExpectShows(h, verses[1]);
+        driver::Click(h, IDC_PREV);  // the step reads the long verse from the file again
+        EXPECT_EQ(driver::Text(h, IDC_VERSE_TEXT),
+                  Repeat("\u05D0\r\n", POPUP_SHOWN_LINES) + "\r\n" + VERSE_GOES_ON_TEXT);
+        driver::Click(h, IDC_CLOSE);
+    });
+}
 
 } // namespace
