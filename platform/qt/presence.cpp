@@ -190,6 +190,7 @@ void Monitor::OnOwnerChanged(const QString& service, const QString&, const QStri
             m_idleWatch = m_activeWatch = 0;  // a new idle monitor knows none of ours
         s.owner.clear();
         s.retry = false;
+        s.reading = s.readAgain = false;  // what the old owner was asked is no longer awaited
         SetSaid(s, std::nullopt);
         if (!newOwner.isEmpty())
             Appeared(s, newOwner);
@@ -274,9 +275,9 @@ void Monitor::Answered(Source source, const QString& owner, const QDBusMessage& 
     BusSource* s = Find(source);
     if (!s)
         return;
-    s->reading = false;
-    if (s->owner != owner)  // gone, or replaced, meanwhile
+    if (s->owner != owner)  // gone, or replaced meanwhile: the read under way is the new one's
         return;
+    s->reading = false;
     if (reply.type() == QDBusMessage::ErrorMessage && Unanswered(QDBusError(reply).type())) {
         // What it said last stands until it answers.
         s->retry = true;

@@ -421,6 +421,25 @@ TEST_F(PresenceTest, ANameIsAskedWhenItComesAndSaysNothingOnceItHasGone)
     EXPECT_FALSE(monitor.Locked());
 }
 
+// The name passes from a service that hangs to one that answers: the new one is asked at once.
+TEST_F(PresenceTest, ANewOwnerOfANameIsAskedWhileTheOldOnesAnswerIsAwaited)
+{
+    FakeObject* hung = Offer(Saver(Answer{{}, {}, true}));
+    presence::Monitor& monitor = Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hung->Calls(kScreenSaver + ".GetActive") == 1; }, 5000));
+    ASSERT_TRUE(m_fakes.unregisterService(kScreenSaver));
+    const QString nextName = m_fakesName + "-next";
+    QDBusConnection next = QDBusConnection::connectToBus(s_address, nextName);
+    auto answering = std::make_unique<FakeObject>(std::map<QString, Answer>{{kScreenSaver + ".GetActive", A(true)}});
+    answering->moveToThread(&m_thread);
+    ASSERT_TRUE(next.registerVirtualObject("/org/freedesktop/ScreenSaver", answering.get()));
+    ASSERT_TRUE(next.registerService(kScreenSaver));
+    EXPECT_TRUE(Says(Source::FreedesktopScreenSaver, true));
+    EXPECT_TRUE(monitor.Locked());
+    next.unregisterObject("/org/freedesktop/ScreenSaver");
+    QDBusConnection::disconnectFromBus(nextName);
+}
+
 // ---- GNOME's settings store ----
 
 TEST_F(PresenceTest, GnomesBannersOffInItsSettingsIsDoNotDisturb)
