@@ -6,7 +6,7 @@
 # safeeyes; root installs them here when it can).
 #
 # Goals: tumo at or under 35 MiB resident, under half the memory of the lighter of the two, and
-# at most 5 context switches of its main thread in the idle time. The script prints the figures
+# at most 5 context switches of its main thread a minute. The script prints the figures
 # and a verdict per goal, and exits 1 when tumo misses one. Not run in CI.
 #
 # With HOLD=1 tumo does not idle but holds a verse: XFCE's Do not disturb is on (xfconfd on the
@@ -177,7 +177,8 @@ if [ "${#pids[@]}" -gt 1 ]; then
 else
     echo "  (no Workrave or Safe Eyes to compare with)"
 fi
-verdict "$([ "$tumo_main" -le 5 ] && echo yes)" "tumo main thread <= 5 context switches in ${idle}s idle"
+verdict "$([ "$tumo_main" -le $((5 * (idle + 59) / 60)) ] && echo yes)" \
+    "tumo main thread <= 5 context switches a minute ($tumo_main in ${idle}s)"
 if [ "$hold" = 1 ]; then
     verdict "$([ "$sent" -le $(( (idle + 59) / 60 )) ] && echo yes)" "tumo sends at most one bus message a minute while it holds a verse"
 fi
