@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 #include <gio/gsettingsbackend.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/qt/bannersetting.h"
@@ -12,10 +13,28 @@ namespace presence {
 namespace {
 constexpr const char* kSchema = "org.gnome.desktop.notifications";
 constexpr const char* kKey = "show-banners";
+
+// GNOME Shell is the one that heeds the setting; elsewhere it says nothing of the user, and
+// reading it would cost a settings connection for nothing.
+bool OnGnome()
+{
+    const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
+    if (!desktops)
+        return false;
+    gchar** names = g_strsplit(desktops, ":", -1);
+    bool gnome = false;
+    for (gchar** name = names; *name; ++name)
+        gnome = gnome || g_ascii_strcasecmp(*name, "GNOME") == 0;
+    g_strfreev(names);
+    return gnome;
+}
+
 } // namespace
 
 BannerSetting::BannerSetting(std::function<void()> changed) : m_changed(std::move(changed))
 {
+    if (!OnGnome())
+        return;
     // Looked up first: GIO aborts the program for a schema that is not installed.
     GSettingsSchemaSource* source = g_settings_schema_source_get_default();
     GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, kSchema, TRUE) : nullptr;

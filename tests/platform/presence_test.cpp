@@ -136,6 +136,7 @@ protected:
         QDir().mkpath(s_config + "/glib-2.0/settings");
         qputenv("XDG_CONFIG_HOME", s_config.toUtf8());
         qputenv("GSETTINGS_BACKEND", "keyfile");
+        qputenv("XDG_CURRENT_DESKTOP", "GNOME");
         s_daemon = new QProcess;
         s_daemon->start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--nopidfile", "--print-address=1"});
         if (s_daemon->waitForStarted(5000) && s_daemon->waitForReadyRead(5000))
@@ -457,6 +458,23 @@ TEST_F(PresenceTest, GnomesBannersOffInItsSettingsIsDoNotDisturb)
     EXPECT_TRUE(monitor.DoNotDisturb());
     EXPECT_TRUE(monitor.SeesDoNotDisturb());
     EXPECT_TRUE(changed.wait(2000) || !changed.isEmpty());
+}
+
+// Only GNOME Shell heeds the setting; elsewhere it says nothing.
+TEST_F(PresenceTest, GnomesBannersAreReadOnGnomeAlone)
+{
+    const struct {
+        const char* desktops;
+        bool read;
+    } cases[] = {{"GNOME", true}, {"ubuntu:GNOME", true}, {"GNOME-Flashback:GNOME", true}, {"XFCE", false}, {"", false}};
+    for (const auto& c : cases) {
+        qputenv("XDG_CURRENT_DESKTOP", c.desktops);
+        presence::Monitor monitor(QDBusConnection::connectToBus(s_address, m_readerName));
+        if (c.read && !monitor.Said(Source::SettingsBanners))
+            GTEST_SKIP() << "no org.gnome.desktop.notifications schema (gsettings-desktop-schemas)";
+        EXPECT_EQ(monitor.Said(Source::SettingsBanners).has_value(), c.read) << c.desktops;
+    }
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
 }
 
 } // namespace
