@@ -3,9 +3,10 @@
 #include "platform/filedialog.h"
 #include "platform/base/wincodes.h"
 
-BOOL CVerseFileHelper::ChooseVerseFile(CString& str, BOOL bOpen)
+BOOL CVerseFileHelper::ChooseVerseFile(CString& str, BOOL bOpen, LPCSTR pszFolder)
 {
-    CFileDialog dlg(bOpen, ".tum", NULL, OFN_OVERWRITEPROMPT, "Tumo Verse Files (*.tum)|*.tum||");
+    // A folder as the initial name opens the dialog in it, with no name chosen yet.
+    CFileDialog dlg(bOpen, ".tum", pszFolder, OFN_OVERWRITEPROMPT, "Tumo Verse Files (*.tum)|*.tum||");
     if (dlg.DoModal() == IDOK) {
         str = dlg.GetPathName();
         return TRUE;

@@ -11,8 +11,9 @@ class CVerseFileHelper {
 public:
     // Runs the Open (bOpen TRUE) or Save As file dialog for ".tum" files. On OK the chosen full
     // path replaces strFileName and the result is TRUE; otherwise strFileName keeps its value.
-    // Defined apart from tumo_core, since it needs the toolkit's file dialog.
-    static BOOL ChooseVerseFile(CString& strFileName, BOOL bOpen);
+    // The dialog starts in pszFolder when one is given. Defined apart from tumo_core, since it
+    // needs the toolkit's file dialog.
+    static BOOL ChooseVerseFile(CString& strFileName, BOOL bOpen, LPCSTR pszFolder = nullptr);
 
     // fopen of the path in `pszMode`; pFile is null when that fails. The path is held as the
     // program holds it (UTF-8, "\" allowed).

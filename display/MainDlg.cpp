@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "core/versefile.h"
+#include "display/InstalledFiles.h"
 #include "display/PauseTime.h"
 #include "display/StartAtLogin.h"
 #include "display/VerseMessages.h"
@@ -70,7 +71,7 @@ CMainDlg::CMainDlg(CWnd* pParent)
     : CDialog(CMainDlg::IDD, pParent), m_bStartInTray(FALSE), m_szIniPath{}, m_nIntervalMs(0), m_bRandom(FALSE), m_nLastVerse(0),
       m_bRunning(FALSE), m_nVerseCount(0), m_bAlwaysOnTop(FALSE), m_pSetupDlg(nullptr),
       m_bHoldWhileBusy(TRUE), m_bHoldWhileAway(TRUE), m_nAwayMinutes(kDefaultAwayMinutes), m_wait(Wait::None),
-      m_tNextVerse(0), m_tPausedUntil(0)
+      m_tNextVerse(0), m_tPausedUntil(0), m_bTrayMenuUp(FALSE)
 {
     m_hIcon = LoadIconA(AfxFindResourceHandle(MAKEINTRESOURCE(IDR_MAINFRAME), RT_GROUP_ICON),
                         MAKEINTRESOURCE(IDR_MAINFRAME));
@@ -549,11 +550,25 @@ void CMainDlg::OnEndSession(BOOL bEnding)
 
 void CMainDlg::OnCloseCommand() { OnCancel(); }
 
+// A command whose handler still runs (its pop-up or dialog up) does not start again inside it:
+// the tray's menu, a bus peer or a key may send it any number of times meanwhile, and each would
+// open one more window inside the last.
+BOOL CMainDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT nID = LOWORD(wParam);
+    if (std::find(m_running.begin(), m_running.end(), nID) != m_running.end())
+        return TRUE;
+    m_running.push_back(nID);
+    const BOOL handled = CDialog::OnCommand(wParam, lParam);
+    m_running.erase(std::find(m_running.begin(), m_running.end(), nID));
+    return handled;
+}
+
 LRESULT CMainDlg::OnTrayNotify(WPARAM, LPARAM lParam)
 {
     if (lParam == WM_LBUTTONDBLCLK) {
         OnTrayShow();
-    } else if (lParam == WM_RBUTTONUP) {
+    } else if (lParam == WM_RBUTTONUP && !m_bTrayMenuUp) {
         POINT pt;
         GetCursorPos(&pt);
         CMenu menu;
@@ -573,9 +588,11 @@ LRESULT CMainDlg::OnTrayNotify(WPARAM, LPARAM lParam)
         menu.AppendMenu(MF_SEPARATOR);
         menu.AppendMenu(MF_STRING, IDC_START_STOP, m_bRunning ? "Stop Tumo" : "Start Tumo");
         menu.AppendMenu(MF_STRING, ID_TRAY_QUIT, "Quit Tumo");
-        ::SetForegroundWindow(m_nid.hWnd);
+        // The menu takes the pointer and the keyboard for itself; the window stays where it is,
+        // since the tray asks for the menu too when only its tip changed.
+        m_bTrayMenuUp = TRUE;
         menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, pt.x, pt.y, this);
-        ::SendMessageA(m_hWnd, WM_NULL, 0, 0);
+        m_bTrayMenuUp = FALSE;
         menu.DestroyMenu();
     }
     return 0;
@@ -593,7 +610,9 @@ void CMainDlg::OnFileOpen()
         MessageBox("You must stop Tumo before selecting another verse file.");
         return;
     }
-    if (ChooseVerseFile(m_strFileName, TRUE)) {
+    // Until a verse file has been chosen, the dialog starts among the samples.
+    const CString strSamples = m_strFileName.IsEmpty() ? SamplesFolder() : CString();
+    if (ChooseVerseFile(m_strFileName, TRUE, strSamples.IsEmpty() ? nullptr : strSamples.c_str())) {
         UpdateData(FALSE);
         m_nLastVerse = 0;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <vector>
 
 #include "core/versefile.h"
 #include "core/versefilehelper.h"
@@ -61,6 +62,7 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     NOTIFYICONDATA m_nid;
     CEdit m_editFileName;
@@ -87,6 +89,8 @@ protected:
     Wait m_wait;             // a due verse waits for this; the display timer is killed meanwhile
     std::time_t m_tNextVerse;  // when the display timer is due; 0 while it is not set
     std::time_t m_tPausedUntil;  // 0: not paused
+    std::vector<UINT> m_running;  // the commands whose handlers run now, outermost first
+    BOOL m_bTrayMenuUp;           // the tray menu runs its loop
 
 private:
     void SaveLastVerse();

@@ -6,11 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "display/InstalledFiles.h"
 #include "platform/base/replacefile.h"
-
-#ifndef TUMO_LAUNCHER
-#error "TUMO_LAUNCHER names the installed launcher"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -74,7 +71,7 @@ bool SetStartAtLogin(bool on)
                               "Name=Tumo\n"
                               "Comment=Show a verse from a verse file every few minutes\n"
                               "Icon=tumo\n"
-                              "Exec=" + ExecArgument(TUMO_LAUNCHER) + " --tray\n"
+                              "Exec=" + ExecArgument(LauncherPath().str()) + " --tray\n"
                               "Terminal=false\n"
                               "X-GNOME-Autostart-enabled=true\n";
     const auto write = [&](std::FILE* out) { return std::fwrite(entry.data(), 1, entry.size(), out) == entry.size(); };

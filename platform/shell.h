@@ -36,6 +36,10 @@ HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
 // when there is neither.
 CString ShellDocumentPath(LPCSTR file);
 
+// The full path of the running program; `module` must be null. The length copied, or 0 when
+// the path does not fit `size` with its terminating 0.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR path, DWORD size);
+
 // One running copy of the program per folder, its settings folder ("\" allowed).
 // TRUE when this process now holds `folder`: each later start there posts `message` with
 // `wParam` to `window`, and the folder is free again once this process ends, however it ends.

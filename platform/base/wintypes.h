@@ -40,6 +40,7 @@ struct HMENU__;
 using HMENU = HMENU__*;
 struct HINSTANCE__;
 using HINSTANCE = HINSTANCE__*;
+using HMODULE = HINSTANCE;
 struct HBITMAP__;
 using HBITMAP = HBITMAP__*;
 struct HDC__;

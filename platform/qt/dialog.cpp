@@ -8,12 +8,18 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "platform/qt/handles.h"
 #include "platform/qt/modal.h"
 #include "platform/qt/ownerdraw.h"
+#include "platform/qt/screen.h"
 #include "platform/services.h"
 
 using platform::IsLive;
@@ -95,6 +101,11 @@ protected:
         HWND h = platform::HandleOf(this);
         if (e->type() == QEvent::WindowStateChange && isMinimized() && h && !(h->style & WS_MINIMIZEBOX))
             QTimer::singleShot(0, this, [this] { showNormal(); });
+        // Mapped in the normal state where it was to begin minimised: down it goes, once.
+        if (e->type() == QEvent::WindowStateChange && !isMinimized() && property(platform::kBeginMinimised).toBool()) {
+            setProperty(platform::kBeginMinimised, false);
+            QTimer::singleShot(0, this, [this] { showMinimized(); });
+        }
     }
 
     void closeEvent(QCloseEvent* e) override
@@ -186,11 +197,27 @@ HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner)
     // window manager hands the owner's activation (Show Tumo bringing back a minimised main
     // window) to a modal child instead, and raises the owner with it.
 
-    const QFont font = TemplateFont(tmpl.fontName, tmpl.pointSize);
-    w->setFont(font);
+    // The window grows with the desktop's font as far as the work area of its screen (its
+    // owner's, or the primary one) allows, and no smaller than at the template's own size.
+    QScreen* screen = WidgetOf(owner) ? WidgetOf(owner)->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size().shrunkBy(FrameMargins(w)) : QSize();
+    QFont font = TemplateFont(tmpl.fontName, tmpl.pointSize);
+    const double smallest = std::min(font.pointSizeF(), tmpl.pointSize > 0 ? double(tmpl.pointSize) : 8.0);
     double unitX = 0, unitY = 0;
-    DialogUnits(font, unitX, unitY);
-    const QSize clientSize(static_cast<int>(tmpl.cx * unitX + 0.5), static_cast<int>(tmpl.cy * unitY + 0.5));
+    QSize clientSize;
+    int menuGuess = 0;
+    for (int tries = 0;; ++tries) {
+        DialogUnits(font, unitX, unitY);
+        clientSize = QSize(static_cast<int>(tmpl.cx * unitX + 0.5), static_cast<int>(tmpl.cy * unitY + 0.5));
+        menuGuess = tmpl.menuId ? QFontMetrics(font).height() + 8 : 0;
+        const QSize needed(clientSize.width(), clientSize.height() + menuGuess);
+        if (!room.isValid() || (needed.width() <= room.width() && needed.height() <= room.height()) ||
+            font.pointSizeF() <= smallest || tries == 8)
+            break;
+        const double fit = std::min(double(room.width()) / needed.width(), double(room.height()) / needed.height());
+        font.setPointSizeF(std::max(smallest, font.pointSizeF() * std::min(fit, 0.97)));
+    }
+    w->setFont(font);
 
     // The menu bar sits above the client area, which keeps the template's size.
     auto* layout = new QVBoxLayout(w);
@@ -206,12 +233,27 @@ HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner)
             menuHeight = bar->sizeHint().height();
         }
     }
-    auto* client = new QWidget(w);
+    auto* client = new QWidget;
     client->setFixedSize(clientSize);
     w->setMouseTracking(true);
     client->setMouseTracking(true);
-    layout->addWidget(client);
-    w->setFixedSize(clientSize.width(), clientSize.height() + menuHeight);
+    QSize windowSize(clientSize.width(), clientSize.height() + menuHeight);
+    if (room.isValid() && (windowSize.width() > room.width() || windowSize.height() > room.height())) {
+        // Too large for the screen even so: the controls scroll inside a window that fits.
+        auto* scroller = new QScrollArea(w);
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setWidget(client);
+        const int bar = scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller);
+        const bool tall = windowSize.height() > room.height();
+        const bool wide = windowSize.width() + (tall ? bar : 0) > room.width();
+        windowSize = QSize(std::min(clientSize.width() + (tall ? bar : 0), room.width()),
+                           std::min(clientSize.height() + menuHeight + (wide ? bar : 0), room.height()));
+        layout->addWidget(scroller);
+    } else {
+        client->setParent(w);
+        layout->addWidget(client);
+    }
+    w->setFixedSize(windowSize);
 
     RegisterHandle(h, w);
     std::vector<std::pair<HWND, const ControlTemplate*>> made;
@@ -327,9 +369,11 @@ INT_PTR CDialog::DoModal()
     state.modal = &modal;
 
     QWidget* ownerWidget = WidgetOf(owner);
+    // A window that comes by itself leaves the keyboard where the user types, but not with the
+    // owner it disables, which would keep it with nothing to type in.
+    const bool leavesKeyboard = unasked && !(ownerWidget && QApplication::activeWindow() == ownerWidget);
     platform::OwnerDisabled disabled(ownerWidget, w);
-    // A window that comes by itself leaves the keyboard where it is.
-    if (unasked)
+    if (leavesKeyboard)
         w->setAttribute(Qt::WA_ShowWithoutActivating);
 
     const LRESULT focusDefault = SendMessage(WM_INITDIALOG);
@@ -342,7 +386,7 @@ INT_PTR CDialog::DoModal()
         if (!keptAway) {
             w->show();
             w->raise();
-            if (!unasked)
+            if (!leavesKeyboard)
                 w->activateWindow();
         }
         if (focusDefault) {
@@ -364,7 +408,7 @@ INT_PTR CDialog::DoModal()
     disabled.Restore();
     if (ownerWidget && IsLive(owner)) {
         // The keyboard goes back to the owner only from a dialog that had it.
-        if (ownerWidget->isVisible() && (state.wasActive || !unasked))
+        if (ownerWidget->isVisible() && (state.wasActive || !leavesKeyboard))
             ownerWidget->activateWindow();
     }
     platform::DestroyHandle(h);

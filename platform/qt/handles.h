@@ -35,6 +35,10 @@ struct HWND__ {
 
 namespace platform {
 
+// A top-level window's property: it was minimised before it was ever shown, and the window
+// system may map it in the normal state all the same.
+inline constexpr char kBeginMinimised[] = "tumoBeginMinimised";
+
 // Registers a new handle for `widget`; the widget's property points back at it.
 void RegisterHandle(HWND hWnd, QWidget* widget);
 // Destroys the handle, its children and their widgets.

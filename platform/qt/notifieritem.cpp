@@ -10,6 +10,7 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QImage>
+#include <QSet>
 #include <QTimer>
 #include <QtEndian>
 
@@ -413,10 +414,16 @@ public Q_SLOTS:
 
     void Event(int id, const QString& name, const QDBusVariant&, uint) { OnEvent(id, name); }
 
+    // A group clicks each entry once, however often it names it.
     QList<int> EventGroup(const QList<MenuEvent>& events)
     {
-        for (const MenuEvent& e : events)
-            OnEvent(e.id, e.name);
+        QSet<int> clicked;
+        for (const MenuEvent& e : events) {
+            if (e.name == QLatin1String("clicked") && !clicked.contains(e.id)) {
+                clicked.insert(e.id);
+                OnEvent(e.id, e.name);
+            }
+        }
         return {};
     }
 

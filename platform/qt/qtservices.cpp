@@ -6,7 +6,9 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,8 +19,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 
+#include <algorithm>
 #include <climits>
 #include <ctime>
 
@@ -52,7 +56,42 @@ protected:
 // list of names).
 class VerseFileDialog : public QFileDialog {
 public:
-    using QFileDialog::QFileDialog;
+    explicit VerseFileDialog(QWidget* owner) : QFileDialog(owner)
+    {
+        setOption(QFileDialog::DontUseNativeDialog);
+        // Each folder's entries come in the background: the columns fit them once they are in.
+        if (auto* model = findChild<QFileSystemModel*>())
+            connect(model, &QFileSystemModel::directoryLoaded, this, [this] { FitColumns(); });
+    }
+
+    // Every column but the name as wide as its widest text and its title, and the dialog wide
+    // enough to show them beside a name column of its own width, as far as the screen allows.
+    void FitColumns()
+    {
+        auto* view = findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!view)
+            return;
+        QHeaderView* header = view->header();
+        int others = 0;
+        for (int i = 1; i < header->count(); ++i) {
+            if (header->isSectionHidden(i))
+                continue;
+            const int before = header->sectionSize(i);
+            view->resizeColumnToContents(i);  // its widest text and its title
+            if (header->sectionSize(i) < before)
+                header->resizeSection(i, before);
+            others += header->sectionSize(i);
+        }
+        const int missing = header->sectionSize(0) + others - view->viewport()->width();
+        if (missing <= 0 || !isVisible())
+            return;
+        const QRect area = screen() ? screen()->availableGeometry() : QRect();
+        const int wider = std::min(width() + missing, area.isValid() ? area.width() - (frameGeometry().width() - width()) : INT_MAX);
+        if (wider > width())
+            resize(wider, height());
+        if (area.isValid() && frameGeometry().right() > area.right())
+            move(std::max(area.left(), x() - (frameGeometry().right() - area.right())), y());
+    }
 
     // Whether Save As asks before it replaces a file; asked here, as the toolkit's own question
     // would block every window of the program.
@@ -62,6 +101,12 @@ public:
     QString Chosen() const { return m_chosen.isEmpty() && !selectedFiles().isEmpty() ? selectedFiles().first() : m_chosen; }
 
 protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QFileDialog::showEvent(e);
+        QTimer::singleShot(0, this, [this] { FitColumns(); });
+    }
+
     void accept() override
     {
         auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -244,7 +289,6 @@ int QtDesktopServices::MessageBox(HWND owner, const CString& text, const CString
 std::optional<CString> QtDesktopServices::FileDialog(HWND owner, const FileDialogRequest& request)
 {
     VerseFileDialog dialog(WidgetOf(owner));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     // An Open dialog takes a name that does not exist; opening it then fails with a message.
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -2,8 +2,10 @@
 // dialog.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -63,6 +65,15 @@ CString ShellDocumentPath(LPCSTR file)
     if (!info.exists())
         return CString();
     return platform::FromQt(info.absoluteFilePath());
+}
+
+DWORD GetModuleFileNameA(HMODULE module, LPSTR path, DWORD size)
+{
+    const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
+    if (module || !path || program.isEmpty() || static_cast<DWORD>(program.size()) >= size)
+        return 0;
+    std::memcpy(path, program.constData(), program.size() + 1);
+    return static_cast<DWORD>(program.size());
 }
 
 HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, int)

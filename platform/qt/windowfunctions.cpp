@@ -1,4 +1,5 @@
 // The free window functions on handles: the window tree, showing and raising, the cursor.
+#include <QGuiApplication>
 #include <QWidget>
 
 #include <algorithm>
@@ -63,10 +64,17 @@ BOOL ShowWindow(HWND hWnd, int command)
     // it goes to the taskbar instead.
     if (command == SW_HIDE && !hWnd->parent && (hWnd->exStyle & WS_EX_APPWINDOW) && !Services().HasTray())
         command = SW_MINIMIZE;
+    if (command != SW_MINIMIZE && command != SW_SHOWMINIMIZED)
+        w->setProperty(platform::kBeginMinimised, false);
     switch (command) {
     case SW_HIDE: w->hide(); break;
     case SW_MINIMIZE:
-    case SW_SHOWMINIMIZED: w->showMinimized(); break;
+    case SW_SHOWMINIMIZED:
+        // X11 maps a window Qt has not shown yet in the normal state, minimised or not: the
+        // window goes down again as soon as the window manager has it.
+        w->setProperty(platform::kBeginMinimised, !w->isVisible() && QGuiApplication::platformName() == QLatin1String("xcb"));
+        w->showMinimized();
+        break;
     case SW_SHOWMAXIMIZED: w->showMaximized(); break;
     case SW_RESTORE:
         if (w->isMinimized())

@@ -63,6 +63,18 @@ QVariant Array(std::initializer_list<Struct<T...>> items)
     return QVariant::fromValue(QList<Struct<T...>>(items));
 }
 
+// A host, or any peer, clicking `id` `times` times in one group.
+QVariant Clicks(std::initializer_list<int> ids, int times)
+{
+    QList<Struct<int, QString, QDBusVariant, uint>> events;
+    for (int n = 0; n < times; ++n) {
+        for (int id : ids)
+            events.append({id, QStringLiteral("clicked"), QDBusVariant(0), 0u});
+    }
+    (void)Array<int, QString, QDBusVariant, uint>({});  // registers the types
+    return QVariant::fromValue(events);
+}
+
 QVariant Ints(std::initializer_list<int> ids) { return QVariant::fromValue(QList<int>(ids)); }
 QVariant Var(const QVariant& v) { return QVariant::fromValue(QDBusVariant(v)); }
 
@@ -284,6 +296,9 @@ TEST_F(NotifierItemTest, CallsOfTheWrongSignatureOrUnknownItemsGetAnErrorOrAnEmp
         {"EventGroup", kMenu, m, "EventGroup",
          {Array<int, QString, QDBusVariant, uint>({{32773, "clicked", QDBusVariant(0), 0}, {32772, "clicked", QDBusVariant(0), 0}})},
          "ai: []", {"command 32773"}},
+        // However often one group names an entry, it is chosen once.
+        {"EventGroup repeated", kMenu, m, "EventGroup", {Clicks({32773, 32771}, 3)}, "ai: []", {"command 32773", "command 32771"}},
+        {"EventGroup flood", kMenu, m, "EventGroup", {Clicks({32771}, 20000)}, "ai: []", {"command 32771"}},
         {"AboutToShow", kMenu, m, "AboutToShow", {0}, "b: false", {"aboutToShow"}},
         {"AboutToShowGroup", kMenu, m, "AboutToShowGroup", {Ints({0})}, "aiai: [] []", {"aboutToShow"}},
         {"Activate", kItem, i, "Activate", {10, 20}, ":", {"activate"}},

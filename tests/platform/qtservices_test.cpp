@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -15,7 +16,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -351,6 +354,45 @@ TEST_F(QtServicesTest, FileDialogTakesAFolderInAnyScript)
     EXPECT_EQ(chooser.DoModal(), IDOK);
     EXPECT_EQ(chooser.GetPathName().str(), folder + "/\u05e9\u05dc\u05d5\u05dd.tum");
     EXPECT_TRUE(boxes.texts.empty());
+}
+
+// At its default size the file dialog shows every column's title and every entry's text whole,
+// sizes and dates too, Open and Save As alike.
+TEST_F(QtServicesTest, FileDialogColumnsShowTheirTextsWhole)
+{
+    std::ofstream(env.dir / "psalms.tum") << std::string(725, 'x');
+    std::ofstream(env.dir / "bible.tum") << "";
+    std::filesystem::resize_file(env.dir / "bible.tum", 4'812'345);
+    std::filesystem::create_directory(env.dir / "a folder with a rather longer name than most");
+    for (const bool open : {true, false}) {
+        WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_TRUE(view);
+            const QAbstractItemModel* model = view->model();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) == 3; }, 5000));
+            QTest::qWait(100);  // the columns fit once the folder is in
+            const QHeaderView* header = view->header();
+            for (int column = 1; column < header->count(); ++column) {
+                if (header->isSectionHidden(column))
+                    continue;
+                const QString title = model->headerData(column, Qt::Horizontal).toString();
+                const int size = header->sectionSize(column);
+                EXPECT_GE(size, header->sectionSizeHint(column)) << title.toStdString();
+                EXPECT_LE(header->sectionViewportPosition(column) + size, view->viewport()->width())
+                    << title.toStdString() << " runs off the view";
+                for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+                    const QModelIndex index = model->index(row, column, view->rootIndex());
+                    QStyleOptionViewItem option;
+                    option.initFrom(view);
+                    const int needed = view->itemDelegateForIndex(index)->sizeHint(option, index).width();
+                    EXPECT_GE(size, needed) << title.toStdString() << ": " << index.data().toString().toStdString();
+                }
+            }
+            dialog->reject();
+        });
+        qt.FileDialog(nullptr, FileDialogRequest{open, "tum", CString(env.dir.string()), OFN_OVERWRITEPROMPT,
+                                                 {{"Tumo Verse Files (*.tum)", "*.tum"}}});
+    }
 }
 
 // While a file dialog is up only its owner waits for it: another window of the program, as the

@@ -5,8 +5,10 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
+#include "display/InstalledFiles.h"
 #include "display/MainDlg.h"
 #include "display/StartAtLogin.h"
 #include "res/resource.h"
@@ -60,6 +62,49 @@ TEST_F(LoginTest, StartAtLoginWritesTheAutostartEntryAndUncheckingRemovesIt)
         EXPECT_FALSE(Checked());
         Quit(h, false);
     });
+}
+
+// The launcher and the samples are found beside the program wherever it was installed; where
+// they are not, the launcher the build was configured for, and the build's samples.
+TEST_F(LoginTest, TheLauncherAndTheSamplesAreThoseInstalledBesideTheProgram)
+{
+    namespace fs = std::filesystem;
+    const auto install = [](const fs::path& prefix, bool launcher, fs::perms mode, bool samples) {
+        fs::create_directories(prefix / "bin");
+        std::ofstream(prefix / "bin/tumo") << "";
+        if (launcher) {
+            fs::create_directories(prefix / "libexec/tumo");
+            std::ofstream(prefix / "libexec/tumo/tumo-desktop") << "#!/bin/sh\n";
+            fs::permissions(prefix / "libexec/tumo/tumo-desktop", mode);
+        }
+        if (samples)
+            fs::create_directories(prefix / "share/tumo/samples");
+    };
+    const std::string buildSamples = fs::is_directory(TUMO_BUILD_SAMPLES) ? TUMO_BUILD_SAMPLES : "";
+    struct Case {
+        const char* name;
+        bool launcher;
+        fs::perms mode;
+        bool samples;
+    };
+    const fs::perms exec = fs::perms::owner_all;
+    const Case cases[] = {
+        {"prefix", true, exec, true},
+        {"my prefix", true, exec, true},
+        {"launcher only", true, exec, false},
+        {"not executable", true, fs::perms::owner_read | fs::perms::owner_write, true},
+        {"program alone", false, exec, false},
+    };
+    for (const Case& c : cases) {
+        const fs::path prefix = m_dir / c.name;
+        install(prefix, c.launcher, c.mode, c.samples);
+        const std::string program = (prefix / "bin/tumo").string();
+        const bool runnable = c.launcher && c.mode == exec;
+        EXPECT_EQ(LauncherFor(program), runnable ? (prefix / "libexec/tumo/tumo-desktop").string() : TUMO_LAUNCHER) << c.name;
+        EXPECT_EQ(SamplesFolderFor(program), c.samples ? (prefix / "share/tumo/samples").string() : buildSamples) << c.name;
+    }
+    EXPECT_EQ(LauncherFor(""), TUMO_LAUNCHER);
+    EXPECT_EQ(SamplesFolderFor(""), buildSamples);
 }
 
 TEST_F(LoginTest, AnEntryPutThereByHandShowsCheckedAndUncheckingRemovesIt)

@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <map>
 
+#include "platform/qt/handles.h"
 #include "res/resource.h"
 #include "tests/support/driver.h"
 #include "tests/windows/fixture.h"
@@ -66,24 +69,32 @@ protected:
         return sizes;
     }
 
-    // Within the work area; a window larger than it has its top left corner there, so that its
-    // title bar and menu can be reached.
+    // Within the work area, title bar and all; and every control within reach: in the window, or
+    // inside a scrolling area that scrolls as far as it.
     static void ExpectWithinTheWorkArea(QWidget* w, const std::string& name)
     {
         SCOPED_TRACE(name);
         const QRect work = w->screen()->availableGeometry();
         const QRect frame = w->frameGeometry();
-        if (frame.width() <= work.width()) {
-            EXPECT_GE(frame.left(), work.left());
-            EXPECT_LE(frame.right(), work.right());
-        } else {
-            EXPECT_EQ(frame.left(), work.left());
-        }
-        if (frame.height() <= work.height()) {
-            EXPECT_GE(frame.top(), work.top()) << frame.height() << " on " << work.height();
-            EXPECT_LE(frame.bottom(), work.bottom());
-        } else {
-            EXPECT_EQ(frame.top(), work.top());
+        EXPECT_TRUE(work.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height() << " on " << work.width() << "x" << work.height();
+        for (QWidget* control : w->findChildren<QWidget*>()) {
+            if (!platform::HandleOf(control) || !control->isVisibleTo(w))
+                continue;
+            const std::string id = std::to_string(GetDlgCtrlID(platform::HandleOf(control)));
+            const QRect inWindow(control->mapTo(w, QPoint(0, 0)), control->size());
+            if (w->rect().contains(inWindow))
+                continue;
+            QScrollArea* scroller = nullptr;
+            for (QWidget* p = control->parentWidget(); p && p != w && !scroller; p = p->parentWidget())
+                scroller = qobject_cast<QScrollArea*>(p);
+            ASSERT_TRUE(scroller) << "control " << id << " lies outside the window and nothing scrolls to it";
+            EXPECT_TRUE(w->rect().contains(QRect(scroller->mapTo(w, QPoint(0, 0)), scroller->size())));
+            const QRect inContent(control->mapTo(scroller->widget(), QPoint(0, 0)), control->size());
+            EXPECT_LE(inContent.right() + 1 - scroller->viewport()->width(), scroller->horizontalScrollBar()->maximum())
+                << "control " << id;
+            EXPECT_LE(inContent.bottom() + 1 - scroller->viewport()->height(), scroller->verticalScrollBar()->maximum())
+                << "control " << id;
         }
     }
 
@@ -123,13 +134,14 @@ const ScreenCase kScreens[] = {
     {"SmallScaledOneAndAHalf", 800, 600, 1.5, 12},
     {"TinyLargeFont", 640, 480, 1, 16},
     {"LargeLargeFont", 1920, 1080, 1, 16},
+    {"NetbookAt144Dpi", 1024, 600, 1.5, 9},
+    {"Laptop16PointFont", 1280, 800, 1, 16},
+    {"NetbookAt144DpiLargeFont", 1024, 600, 1.5, 16},
 };
 
-class ScreenTest : public ::testing::TestWithParam<ScreenCase> {};
-
-TEST_P(ScreenTest, EveryWindowOpensWithinTheWorkArea)
+// Runs `test` of this program in a child process on the screen, scale and desktop font of `c`.
+void RunOnScreen(const ScreenCase& c, const char* test)
 {
-    const ScreenCase& c = GetParam();
     const QString config = QDir::temp().filePath(QStringLiteral("tumo-screen-%1.json").arg(QCoreApplication::applicationPid()));
     QFile file(config);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -148,19 +160,30 @@ TEST_P(ScreenTest, EveryWindowOpensWithinTheWorkArea)
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=WindowPlacementTest.EveryWindowOpensWithinTheWorkArea")});
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(test)});
     ASSERT_TRUE(child.waitForFinished(60000));
     QFile::remove(config);
-    EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
+class ScreenTest : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(ScreenTest, EveryWindowOpensWithinTheWorkArea)
+{
+    RunOnScreen(GetParam(), "WindowPlacementTest.EveryWindowOpensWithinTheWorkArea");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenTest, ::testing::ValuesIn(kScreens),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A 16-point desktop font makes every window larger by about as much as it makes the text.
+// A 16-point desktop font makes every window larger by about as much as it makes the text, on a
+// screen with room for them.
 TEST_F(WindowPlacementTest, WindowsGrowWithTheDesktopFont)
 {
+    if (qEnvironmentVariableIsEmpty("TUMO_TEST_SCREEN"))
+        return RunOnScreen({"RoomToGrow", 2560, 1600, 1, 9}, "WindowPlacementTest.WindowsGrowWithTheDesktopFont");
     SetDesktopFont(9);
     const auto usual = OpenEveryWindow();
     SetDesktopFont(16);
@@ -172,6 +195,28 @@ TEST_F(WindowPlacementTest, WindowsGrowWithTheDesktopFont)
         const double grownY = double(large.at(name).height()) / size.height();
         EXPECT_NEAR(grownX, 16.0 / 9.0, 0.25) << size.width() << " -> " << large.at(name).width();
         EXPECT_NEAR(grownY, 16.0 / 9.0, 0.25) << size.height() << " -> " << large.at(name).height();
+    }
+}
+
+// On a screen too small for a window at the desktop's font, the window is as large as the work
+// area lets it be, and no smaller than it would be at the usual font.
+TEST_F(WindowPlacementTest, AWindowGrowsOnlyAsFarAsTheScreenAllows)
+{
+    if (qEnvironmentVariableIsEmpty("TUMO_TEST_SCREEN"))
+        return RunOnScreen({"NetbookLargeFont", 1024, 600, 1, 16}, "WindowPlacementTest.AWindowGrowsOnlyAsFarAsTheScreenAllows");
+    SetDesktopFont(9);
+    const auto usual = OpenEveryWindow();
+    SetDesktopFont(16);
+    const auto large = OpenEveryWindow();
+    const QSize work = QGuiApplication::primaryScreen()->availableGeometry().size();
+    for (const auto& [name, size] : usual) {
+        SCOPED_TRACE(name);
+        const QSize grown = large.at(name);
+        EXPECT_GE(grown.width(), size.width());
+        EXPECT_GE(grown.height(), size.height());
+        // The editor is the tallest: it takes (nearly) the whole height, not more.
+        if (name == "editor")
+            EXPECT_GE(grown.height(), work.height() * 8 / 10) << grown.height() << " of " << work.height();
     }
 }
 
