@@ -16,6 +16,11 @@
 //    repeated, made with tumo-verses make --fortune) for "бог", beside a plain case-sensitive
 //    byte scan, memmem of "бог" over the same texts (goal: within 3 times that). The scans take
 //    the texts in memory, as the window holds them once the file is open.
+//  - with the SWORD library: File > Open Bible... with the King James Version of sword-text-kjv
+//    chosen, from OK to the painted list, the first time (BM_OpenBibleFirst: read through the
+//    library, then kept in the cache) and again (BM_OpenBible: from the cache; goal: within 1.5
+//    times BM_OpenSourceAgain, a verse file of as many verses); BM_ReadBibleOnly, the library's
+//    read alone; SEARCH for "love" in it to the painted results (goal: at most 30 ms);
 // Goals: Open within 2 times the floor (at most 1.5 s at 1,000,000 verses); a click at most
 // 5 ms; the search at most 30 ms; DELETE of the whole Bible at most 1 s; resident memory with
 // the source open at most twice the file's size, and after a second Open no second list held
@@ -31,6 +36,7 @@
 #include <string.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +45,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/benchmain.h"
+#ifdef TUMO_HAVE_SWORD
+#include "core/bible/bible.h"
+#endif
 #include "editor/AddFromFileDlg.h"
 #include "res/resource.h"
 #include "res/templates.h"
@@ -70,9 +79,11 @@ LRESULT ToList(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
     return SendMessage(GetDlgItem(g_window, id), message, wParam, lParam);
 }
 
-bool OpenSource()
+bool OpenSource(const char* mark = nullptr)
 {
     g_desktop->ExpectFileDialog(CString(g_kjv));
+    if (mark)
+        Mark(mark);
     driver::MenuCommand(g_window, "File", "Open");
     g_opened = true;
     return ProcessUntilPainted(Viewport(g_window, IDC_SOURCE_LIST));
@@ -90,9 +101,10 @@ void BM_OpenSourceFirst(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        if (!OpenSource())
+        if (!OpenSource("addfromfile-open"))
             state.SkipWithError("the list was not painted");
     }
+    Settle();
     Counters(state);
 }
 BENCHMARK(BM_OpenSourceFirst)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -136,6 +148,7 @@ void BM_SearchToPaintedResults(benchmark::State& state)
     OpenSource();
     CWnd::FromHandle(GetDlgItem(g_window, IDC_SEARCH_TEXT))->SetWindowText("lord");
     size_t shown = 0;
+    bool first = true;
     for (auto _ : state) {
         Clock::time_point start, painted;
         g_desktop->OnDialog("Search Results", [&](HWND results) {
@@ -143,11 +156,16 @@ void BM_SearchToPaintedResults(benchmark::State& state)
                 state.SkipWithError("the results were not painted");
             painted = Clock::now();
             shown = static_cast<size_t>(SendMessage(GetDlgItem(results, IDC_RESULTS_LIST), LB_GETCOUNT));
+            if (first)
+                Settle();
             driver::Click(results, IDC_CLOSE);
         });
+        if (first)
+            Mark("search");
         start = Clock::now();
         driver::Click(g_window, IDC_SEARCH);
         state.SetIterationTime(std::chrono::duration<double>(painted - start).count());
+        first = false;
     }
     state.counters["matches"] = static_cast<double>(shown);
     state.counters["accessible"] = QAccessible::isActive() ? 1 : 0;
@@ -214,6 +232,90 @@ void BM_PlainCaseInsensitiveScan(benchmark::State& state)
 }
 BENCHMARK(BM_PlainCaseInsensitiveScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+#ifdef TUMO_HAVE_SWORD
+// Runs File > Open Bible... and chooses the King James Version of sword-text-kjv; the manual time
+// runs from the press of OK to the painted source list.
+double OpenBible(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start;
+    g_desktop->OnDialog("Open Bible", [&](HWND bible) {
+        const std::vector<std::string> rows = driver::ListItems(bible, IDC_BIBLE_LIST);
+        const auto kjv = std::find(rows.begin(), rows.end(), "King James Version (engKJV2006eb, en)");
+        if (kjv == rows.end()) {
+            state.SkipWithError("sword-text-kjv is not installed");
+            driver::Click(bible, IDCANCEL);
+            return;
+        }
+        driver::SelectListItem(bible, IDC_BIBLE_LIST, static_cast<int>(kjv - rows.begin()));
+        start = Clock::now();
+        driver::Click(bible, IDOK);
+    });
+    driver::MenuCommand(g_window, "File", "Open Bible...");
+    g_opened = true;
+    if (!ProcessUntilPainted(Viewport(g_window, IDC_SOURCE_LIST)))
+        state.SkipWithError("the list was not painted");
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The first Open of the KJV: read through the SWORD library (and kept in the cache, which the
+// benchmark keeps in a folder of its own, empty at its start).
+void BM_OpenBibleFirst(benchmark::State& state)
+{
+    for (auto _ : state)
+        state.SetIterationTime(OpenBible(state));
+    state.counters["verses"] = static_cast<double>(ToList(IDC_SOURCE_LIST, LB_GETCOUNT));
+}
+BENCHMARK(BM_OpenBibleFirst)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// The whole KJV again, from the cache, to the painted list: beside BM_OpenSourceAgain, the same
+// number of verses from a verse file.
+void BM_OpenBible(benchmark::State& state)
+{
+    for (auto _ : state)
+        state.SetIterationTime(OpenBible(state));
+    state.counters["verses"] = static_cast<double>(ToList(IDC_SOURCE_LIST, LB_GETCOUNT));
+}
+BENCHMARK(BM_OpenBible)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The reading part of that Open alone: the library's plain texts of every verse, in memory.
+void BM_ReadBibleOnly(benchmark::State& state)
+{
+    int read = 0;
+    for (auto _ : state) {
+        VerseArray verses;
+        ReadBible("engKJV2006eb", verses);
+        read = verses.GetSize();
+    }
+    state.counters["verses"] = read;
+}
+BENCHMARK(BM_ReadBibleOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// SEARCH for "love" over the opened KJV, from the press to the painted results window.
+void BM_SearchBibleToPaintedResults(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    OpenBible(state);
+    CWnd::FromHandle(GetDlgItem(g_window, IDC_SEARCH_TEXT))->SetWindowText("love");
+    size_t shown = 0;
+    for (auto _ : state) {
+        Clock::time_point start, painted;
+        g_desktop->OnDialog("Search Results", [&](HWND results) {
+            if (!ProcessUntilPainted(Viewport(results, IDC_RESULTS_LIST)))
+                state.SkipWithError("the results were not painted");
+            painted = Clock::now();
+            shown = static_cast<size_t>(SendMessage(GetDlgItem(results, IDC_RESULTS_LIST), LB_GETCOUNT));
+            driver::Click(results, IDC_CLOSE);
+        });
+        start = Clock::now();
+        driver::Click(g_window, IDC_SEARCH);
+        state.SetIterationTime(std::chrono::duration<double>(painted - start).count());
+    }
+    state.counters["matches"] = static_cast<double>(shown);
+}
+BENCHMARK(BM_SearchBibleToPaintedResults)->Unit(benchmark::kMillisecond)->UseManualTime();
+#endif
+
 VerseArray g_russian;  // 30,000 verses of fortunes-ru, read from their UTF-8 file
 const char kGod[] = "\u0431\u043E\u0433";  // бог
 
@@ -267,6 +369,11 @@ bool MakeRussianVerses()
 
 int main(int argc, char** argv)
 {
+#ifdef TUMO_HAVE_SWORD
+    const std::string cache = (std::filesystem::temp_directory_path() / "tumo-bench-cache").string();
+    std::filesystem::remove_all(cache);
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+#endif
     return BenchMain("addfromfile_bench", argc, argv, g_kjv, [] {
         if (!MakeRussianVerses()) {
             std::fprintf(stderr, "addfromfile_bench: no Russian verse file (install fortunes-ru)\n");

@@ -30,6 +30,9 @@ inline int BenchMain(const char* name, int argc, char** argv, std::string& kjv, 
     QApplication::setQuitOnLastWindowClosed(false);
     AfxSetResourceModule(&g_tumoResources);
     AfxSetAppName("tumo");
+    // Watched from outside, the screen changes only with what the benchmarks do: no blinking caret.
+    if (qEnvironmentVariableIsSet("TUMO_BENCH_MARKS"))
+        QApplication::setCursorFlashTime(0);
     benchmark::Initialize(&argc, argv);
 
     kjv = MakeKjvFile("tumo-bench-kjv");

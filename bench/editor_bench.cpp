@@ -2,7 +2,10 @@
 // told: cut, or repeated with "#k" after the references), driven as a user drives it. Every
 // time runs from the user's action to the end of the list's paint:
 //  - BM_EditorFirstOpen: the first File > Open in the process (a run of one: run the program
-//    afresh for each figure), with the file's size and resident memory then;
+//    afresh for each figure), with the file's size and resident memory then; the texts may
+//    still be being read when its clock stops, so select_at_once_ms is a verse chosen right
+//    after the paint, from the click to the painted selection, waiting for the texts;
+//  - BM_EditorFirstOpenFromTheList: the same with the keyboard in the verse list;
 //  - BM_EditorOpenAgain: Open of the same file over the open one, warm, and resident memory
 //    after it;
 //  - BM_BareListWidget, the floor: a fresh QListWidget with uniform item sizes filled with the
@@ -50,12 +53,14 @@ QWidget* ListViewport()
 
 int VerseCount() { return static_cast<int>(SendMessage(GetDlgItem(g_editor, IDC_VERSE_LIST), LB_GETCOUNT)); }
 
-bool OpenVerses(const std::string& path)
+bool OpenVerses(const std::string& path, const char* mark = nullptr)
 {
     if (g_changed)
         g_desktop->ExpectBox("Save changes?", IDNO);
     g_changed = false;
     g_desktop->ExpectFileDialog(CString(path));
+    if (mark)
+        Mark(mark);
     driver::MenuCommand(g_editor, "File", "Open");
     g_opened = true;
     return ProcessUntilPainted(ListViewport());
@@ -70,12 +75,39 @@ void BM_EditorFirstOpen(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        if (!OpenVerses(g_kjv))
+        if (!OpenVerses(g_kjv, "editor-open"))
             state.SkipWithError("the list was not painted");
     }
+    Settle();
     Counters(state);
+    // The texts are read on a thread of their own while the list is filled and painted; a
+    // verse chosen at once waits for them. From the click to the painted selection:
+    QElapsedTimer clock;
+    clock.start();
+    driver::SelectListItem(g_editor, IDC_VERSE_LIST, VerseCount() / 2);
+    ProcessUntilPainted(ListViewport());
+    state.counters["select_at_once_ms"] = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    g_changed = true;
 }
 BENCHMARK(BM_EditorFirstOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The same with the keyboard in the verse list, where a screen reader follows it (a run of one).
+void BM_EditorFirstOpenFromTheList(benchmark::State& state)
+{
+    if (g_opened) {
+        state.SkipWithError("not the first Open in this process");
+        return;
+    }
+    CWnd::FromHandle(GetDlgItem(g_editor, IDC_VERSE_LIST))->SetFocus();
+    Settle();
+    for (auto _ : state) {
+        if (!OpenVerses(g_kjv, "editor-open-from-list"))
+            state.SkipWithError("the list was not painted");
+    }
+    Settle();
+    Counters(state);
+}
+BENCHMARK(BM_EditorFirstOpenFromTheList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_EditorOpenAgain(benchmark::State& state)
 {

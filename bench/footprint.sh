@@ -9,12 +9,16 @@
 # at most 5 context switches of its main thread a minute. The script prints the figures
 # and a verdict per goal, and exits 1 when tumo misses one. Not run in CI.
 #
+# With HOURS=off, today is off in tumo's active hours and its verses come every minute: the
+# figures are of tumo with a verse waiting for the hours, which looks at the clock once a minute;
+# the goals are the same.
+#
 # With HOLD=1 tumo does not idle but holds a verse: XFCE's Do not disturb is on (xfconfd on the
 # bus, set with xfconf-query), a verse falls due a minute after the start and waits; the idle
 # time is measured from then on (give 600 for ten minutes held). It then also counts the bus
 # messages tumo sends (dbus-monitor), as messages a minute, and the goal is that holding costs no
 # more than idling: at most 5 main-thread context switches and one bus message a minute.
-#   usage: bench/footprint.sh [IDLE_SECONDS]
+#   usage: [HOURS=off] [HOLD=1] bench/footprint.sh [IDLE_SECONDS]
 #   TUMO: the tumo program (default: build/display/tumo); COMPARE=0: measure tumo alone
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -74,11 +78,18 @@ if [ "$hold" = 1 ]; then
     command -v xfconf-query >/dev/null || { echo "HOLD=1 needs xfconf (apt-get install xfconf)" >&2; exit 2; }
     dbus-update-activation-environment HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR DISPLAY >/dev/null 2>&1
     xfconf-query -c xfce4-notifyd -p /do-not-disturb -n -t bool -s true || fail "xfconf-query failed"
+fi
+if [ "${HOURS:-}" = off ]; then
+    make_verse_file "$dir/verses.tum" 1  # due after a minute, then waiting for the hours
+    printf '[Tumo]\r\nFileName=%s\r\nLastVerse=0\r\n[Active Hours]\r\n%s=off\r\n' "$dir/verses.tum" \
+        "$(LC_ALL=C date +%A)" >"$dir/tumo.ini"
+elif [ "$hold" = 1 ]; then
     make_verse_file "$dir/verses.tum" 1  # due a minute after the start, then held
+    printf '[Tumo]\r\nFileName=%s\r\nLastVerse=0\r\n' "$dir/verses.tum" >"$dir/tumo.ini"
 else
     make_verse_file "$dir/verses.tum" 60  # no verse is due while we measure
+    printf '[Tumo]\r\nFileName=%s\r\nLastVerse=0\r\n' "$dir/verses.tum" >"$dir/tumo.ini"
 fi
-printf '[Tumo]\r\nFileName=%s\r\nLastVerse=0\r\n' "$dir/verses.tum" >"$dir/tumo.ini"
 start_tumo "$TUMO" "$dir"
 main=$(wait_window 20 "Tumo (Version 1.0)")
 send_key "$main" Return  # Hide
@@ -94,8 +105,10 @@ for prog in workrave safeeyes; do
     pids+=($!)
 done
 
-# Let every program finish starting (and load what it loads lazily) before measuring.
+# Let every program finish starting (and load what it loads lazily) before measuring; with
+# HOURS=off, until tumo's verse has fallen due and waits.
 sleep 10
+[ "${HOURS:-}" = off ] && [ "$hold" != 1 ] && sleep 55
 if [ "$hold" = 1 ]; then
     sleep 55  # the verse falls due, and waits
     window_shown "Tumo" && fail "the verse came under Do not disturb"

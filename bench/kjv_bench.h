@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <malloc.h>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +89,35 @@ inline bool ProcessUntilPainted(QWidget* widget)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     widget->removeEventFilter(&watch);
     return watch.painted;
+}
+
+// For a watcher of the screen outside the process (screenreader.sh): when $TUMO_BENCH_MARKS
+// names a file, Mark appends "NAME NANOSECONDS" there, the time of day at the user's action,
+// and Settle then lets the event loop run $TUMO_BENCH_SETTLE_MS (untimed), so that whatever the
+// action set going (a screen reader's questions, late paints) is over before the next action.
+inline void Mark(const char* name)
+{
+    const char* path = std::getenv("TUMO_BENCH_MARKS");
+    if (!path || !*path)
+        return;
+    if (FILE* marks = std::fopen(path, "a")) {
+        timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::fprintf(marks, "%s %lld\n", name, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fclose(marks);
+    }
+}
+
+inline void Settle()
+{
+    const char* given = std::getenv("TUMO_BENCH_SETTLE_MS");
+    const int ms = given ? std::atoi(given) : 0;
+    if (ms <= 0)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 // From the references in memory to a shown and painted list, the fastest way Qt has. The list

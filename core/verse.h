@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cassert>
+#include <future>
 #include <vector>
 
 #include "platform/base/cstring.h"
@@ -60,10 +61,29 @@ protected:
     std::vector<T> m_items;
 };
 
+// A list whose texts may still be on their way: a whole-file read can hand the texts to a
+// background thread, and every look at or change of a verse waits for them first. Only a
+// verse's reference can be had before (ReferenceAt), which is what fills a list on the screen.
 class VerseArray : public ValueArray<Verse> {
 public:
+    Verse& operator[](int nIndex) { WaitForTexts(); return ValueArray::operator[](nIndex); }
+    const Verse& operator[](int nIndex) const { WaitForTexts(); return ValueArray::operator[](nIndex); }
     const Verse& GetAt(int nIndex) const { return (*this)[nIndex]; }
     void SetAt(int nIndex, const Verse& verse) { (*this)[nIndex] = verse; }
+    const CString& ReferenceAt(int nIndex) const { return ValueArray::operator[](nIndex).reference; }
+
+    void SetSize(int nNewSize) { WaitForTexts(); ValueArray::SetSize(nNewSize); }
+    void RemoveAll() { SetSize(0); }
+    int Add(const Verse& verse) { WaitForTexts(); return ValueArray::Add(verse); }
+
+    // The texts of every verse, in order, as `texts` will give them. A failure to give them
+    // (no memory, a read error) is thrown again at the first look.
+    void SetTextsLater(std::future<std::vector<CString>> texts) { m_texts = std::move(texts); }
+    void WaitForTexts() const
+    {
+        if (m_texts.valid())
+            const_cast<VerseArray*>(this)->TakeTexts();
+    }
 
     // Grows the list with empty verses first when nIndex is at or past the end.
     void SetAtGrow(int nIndex, const Verse& verse);
@@ -72,6 +92,11 @@ public:
     void RemoveAt(int nIndex, int nCount = 1);
     // Removes the verses at `indexes` (ascending, each once) in one pass over the list.
     void RemoveAt(const std::vector<int>& indexes);
+
+private:
+    void TakeTexts();
+
+    std::future<std::vector<CString>> m_texts;
 };
 
 // Gives the memory of freed verses back to the system. The C library keeps the many small

@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <new>
+#include <system_error>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -333,6 +336,24 @@ class CBlockReader {
 public:
     // nBlock: at most the bytes still to come, so that a small file costs a small block.
     CBlockReader(FILE* pFile, size_t nBlock) : m_pFile(pFile), m_block(std::max<size_t>(nBlock, 1)) {}
+    // From position nFrom of descriptor fd, which it reads at its own positions, so that
+    // another reader of the same open file is not moved.
+    CBlockReader(int fd, std::uint64_t nFrom, size_t nBlock)
+        : m_pFile(nullptr), m_fd(fd), m_nFilePos(nFrom), m_block(std::max<size_t>(nBlock, 1))
+    {
+    }
+
+    bool Skip(size_t nBytes)
+    {
+        while (nBytes > 0) {
+            if (m_nPos == m_nEnd && !Fill())
+                return false;
+            const size_t n = std::min(nBytes, m_nEnd - m_nPos);
+            m_nPos += n;
+            nBytes -= n;
+        }
+        return true;
+    }
 
     bool Take(void* pOut, size_t nBytes)
     {
@@ -384,11 +405,22 @@ private:
     bool Fill()
     {
         m_nPos = 0;
-        m_nEnd = std::fread(m_block.data(), 1, m_block.size(), m_pFile);
+        if (m_fd < 0) {
+            m_nEnd = std::fread(m_block.data(), 1, m_block.size(), m_pFile);
+            return m_nEnd > 0;
+        }
+        ssize_t n;
+        do
+            n = pread(m_fd, m_block.data(), m_block.size(), static_cast<off_t>(m_nFilePos));
+        while (n < 0 && errno == EINTR);
+        m_nEnd = n > 0 ? static_cast<size_t>(n) : 0;
+        m_nFilePos += m_nEnd;
         return m_nEnd > 0;
     }
 
     FILE* m_pFile;
+    int m_fd = -1;
+    std::uint64_t m_nFilePos = 0;
     std::vector<char> m_block;
     size_t m_nPos = 0;
     size_t m_nEnd = 0;
@@ -463,10 +495,29 @@ bool PutFileText(CBlockWriter& writer, const std::string& text)
     return bBare;
 }
 
+// The texts of the verse data that starts at nFrom of fd, whose verses have these reference
+// and text lengths; closes fd. Throws when the file gives less than the index promised.
+std::vector<CString> ReadTexts(int fd, std::uint64_t nFrom, std::uint64_t nData,
+                               const std::vector<std::pair<DWORD, DWORD>>& lengths, VerseEncoding encoding,
+                               VerseLineBreaks breaks)
+{
+    struct Close {
+        int fd;
+        ~Close() { close(fd); }
+    } closing{fd};
+    CBlockReader reader(fd, nFrom, static_cast<size_t>(std::min<std::uint64_t>(nData, BLOCK_SIZE)));
+    std::vector<CString> texts(lengths.size());
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        if (!reader.Skip(lengths[i].first) || !reader.TakeText(lengths[i].second, encoding, breaks, texts[i]))
+            throw std::runtime_error("the verse file ended before its last text");
+    }
+    return texts;
+}
+
 } // namespace
 
 BOOL ReadVerseFile(FILE* pFile, VerseIndexArray& entries, VerseArray& verses, DisplayOptions* pOptions,
-                   VerseEncoding* pEncoding, VerseLineBreaks breaks)
+                   VerseEncoding* pEncoding, VerseLineBreaks breaks, VerseTexts when)
 {
     DWORD nCount = 0;
     if (ReadVerseHeader(pFile, nCount) != VerseRead::Ok || nCount > static_cast<DWORD>(INT_MAX))
@@ -496,12 +547,26 @@ BOOL ReadVerseFile(FILE* pFile, VerseIndexArray& entries, VerseArray& verses, Di
         const VerseEncoding encoding = HasUtf8Marker(pFile, DataStart(nCount) + nData) ? VerseEncoding::Utf8
                                                                                       : VerseEncoding::Windows1252;
 
+        // In the background the texts are read from a descriptor of their own, at their own
+        // positions; a stream without one (in memory) reads them here.
+        const int fdTexts = when == VerseTexts::InBackground && fileno(pFile) >= 0
+                                ? fcntl(fileno(pFile), F_DUPFD_CLOEXEC, 0)
+                                : -1;
+        struct CloseUnused {
+            int fd;
+            ~CloseUnused()
+            {
+                if (fd >= 0)
+                    close(fd);
+            }
+        } unused{fdTexts};
         VerseArray newVerses;
         newVerses.SetSize(static_cast<int>(nCount));
         for (int i = 0; i < static_cast<int>(nCount); ++i) {
             Verse& verse = newVerses[i];
             if (!reader.TakeText(newEntries[i].referenceLength, encoding, VerseLineBreaks::Lf, verse.reference) ||
-                !reader.TakeText(newEntries[i].textLength, encoding, breaks, verse.text))
+                !(fdTexts >= 0 ? reader.Skip(newEntries[i].textLength)
+                               : reader.TakeText(newEntries[i].textLength, encoding, breaks, verse.text)))
                 return FALSE;
         }
 
@@ -509,6 +574,29 @@ BOOL ReadVerseFile(FILE* pFile, VerseIndexArray& entries, VerseArray& verses, Di
         if (pOptions && !reader.Take(&options, TRAILER_SIZE))
             return FALSE;
 
+        if (fdTexts >= 0) {
+            std::vector<std::pair<DWORD, DWORD>> lengths(nCount);
+            for (int i = 0; i < static_cast<int>(nCount); ++i)
+                lengths[static_cast<size_t>(i)] = {newEntries[i].referenceLength, newEntries[i].textLength};
+            const std::uint64_t nFrom = DataStart(nCount);
+            try {
+                newVerses.SetTextsLater(std::async(std::launch::async, ReadTexts, fdTexts, nFrom, nData,
+                                                   lengths, encoding, breaks));
+                unused.fd = -1;  // the thread closes it
+            } catch (const std::system_error&) {
+                // No thread to be had: the texts are read here.
+                unused.fd = -1;
+                std::vector<CString> texts;
+                try {
+                    texts = ReadTexts(fdTexts, nFrom, nData, lengths, encoding, breaks);
+                } catch (const std::runtime_error&) {
+                    return FALSE;
+                }
+                newVerses.SetTextsLater(std::async(std::launch::deferred, [t = std::move(texts)]() mutable {
+                    return std::move(t);
+                }));
+            }
+        }
         entries = std::move(newEntries);
         verses = std::move(newVerses);
         if (pOptions)

@@ -78,12 +78,20 @@ enum class VerseLineBreaks {
     CrLf,
 };
 
+// When the whole-file reader makes the texts: before it returns, or on a thread of their own
+// while the caller lists the references (the list's first look at a verse waits for them).
+enum class VerseTexts {
+    Now,
+    InBackground,
+};
+
 // Reads a whole file. FALSE means "not a verse file": a wrong magic or a damaged file. On FALSE
 // the caller's lists, options and encoding are as they were. The texts hold "\n" line breaks,
-// or "\r\n" for every "\n" with CrLf (references keep theirs as they are).
+// or "\r\n" for every "\n" with CrLf (references keep theirs as they are). Texts read in the
+// background come from a descriptor of the same open file, so the stream may be closed at once.
 BOOL ReadVerseFile(FILE* pFile, VerseIndexArray& entries, VerseArray& verses,
                    DisplayOptions* pOptions = nullptr, VerseEncoding* pEncoding = nullptr,
-                   VerseLineBreaks breaks = VerseLineBreaks::Lf);
+                   VerseLineBreaks breaks = VerseLineBreaks::Lf, VerseTexts when = VerseTexts::Now);
 
 // Writes a whole file to an open stream from the editor's list, whose texts hold "\r\n"; checks
 // every write and returns FALSE when one fails. An empty minutes text is written as "60", a

@@ -8,6 +8,7 @@
 
 #include "core/versefile.h"
 #include "display/InstalledFiles.h"
+#include "display/OptionsDlg.h"
 #include "display/PauseTime.h"
 #include "display/StartAtLogin.h"
 #include "display/VerseMessages.h"
@@ -35,6 +36,7 @@ const char kPausedUntilKey[] = "PausedUntil";
 constexpr DWORD kNotifyIconDataSize = 488;
 constexpr std::uint32_t kMsPerMinute = 60000;
 constexpr std::uint32_t kDefaultAwayMinutes = 5;
+constexpr int kMaxAwayMinutes = 240;
 // How often a waiting verse looks whether the user is back.
 // The desktop posts this when what it says of the user may have changed.
 constexpr UINT WM_DESKTOP_USER = WM_USER + 1;
@@ -62,6 +64,8 @@ BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
     ON_COMMAND(ID_TRAY_PAUSE_HOUR, OnPauseHour)
     ON_COMMAND(ID_TRAY_PAUSE_TOMORROW, OnPauseTomorrow)
     ON_COMMAND(ID_TRAY_START_AT_LOGIN, OnStartAtLogin)
+    ON_COMMAND(ID_TRAY_OPTIONS, OnOptions)
+    ON_COMMAND(ID_FILE_OPTIONS, OnOptions)
     ON_WM_TIMER()
     ON_WM_QUERYENDSESSION()
     ON_WM_ENDSESSION()
@@ -69,7 +73,7 @@ END_MESSAGE_MAP()
 
 CMainDlg::CMainDlg(CWnd* pParent)
     : CDialog(CMainDlg::IDD, pParent), m_bStartInTray(FALSE), m_szIniPath{}, m_nIntervalMs(0), m_bRandom(FALSE), m_nLastVerse(0),
-      m_bRunning(FALSE), m_nVerseCount(0), m_bAlwaysOnTop(FALSE), m_pSetupDlg(nullptr),
+      m_bRunning(FALSE), m_nVerseCount(0), m_bAlwaysOnTop(FALSE), m_pSetupDlg(nullptr), m_pOptionsDlg(nullptr),
       m_bHoldWhileBusy(TRUE), m_bHoldWhileAway(TRUE), m_nAwayMinutes(kDefaultAwayMinutes), m_wait(Wait::None),
       m_tNextVerse(0), m_tPausedUntil(0), m_bTrayMenuUp(FALSE)
 {
@@ -162,7 +166,8 @@ void CMainDlg::SaveSettings()
 }
 
 // Both holds are on unless the file says 0; the away time is 5 minutes unless it gives a
-// positive number of minutes.
+// number of minutes from 1 to 240. The active hours are every day, the whole day, unless the
+// file says otherwise.
 void CMainDlg::LoadHoldSettings()
 {
     char szValue[12];
@@ -172,7 +177,8 @@ void CMainDlg::LoadHoldSettings()
     m_bHoldWhileAway = std::atoi(szValue) != 0;
     GetPrivateProfileStringA(kSettingsSection, kAwayMinutesKey, "", szValue, sizeof szValue, m_szIniPath);
     const int nMinutes = std::atoi(szValue);
-    m_nAwayMinutes = nMinutes > 0 ? static_cast<std::uint32_t>(nMinutes) : kDefaultAwayMinutes;
+    m_nAwayMinutes = nMinutes > 0 && nMinutes <= kMaxAwayMinutes ? static_cast<std::uint32_t>(nMinutes) : kDefaultAwayMinutes;
+    m_hours.Load(m_szIniPath);
 }
 
 BOOL CMainDlg::LoadPause()
@@ -246,6 +252,8 @@ void CMainDlg::FormatStatus()
 
 void CMainDlg::SetTrayTip(const char* tip)
 {
+    if (std::strncmp(m_nid.szTip, tip, sizeof m_nid.szTip - 1) == 0)
+        return;
     std::strncpy(m_nid.szTip, tip, sizeof m_nid.szTip - 1);
     Shell_NotifyIconA(NIM_MODIFY, &m_nid);
 }
@@ -259,16 +267,47 @@ void CMainDlg::UpdateTrayTip()
         tip += "\nPaused until " + ClockText(m_tPausedUntil);
     if (m_bRunning) {
         switch (m_wait) {
+        case Wait::OffHours: tip += "\n" + NextVerseLine(m_hours.ActiveFrom(Services().Time())); break;
         case Wait::Away: tip += "\nWaiting until you are back"; break;
         case Wait::DoNotDisturb: tip += "\nWaiting: do not disturb"; break;
         case Wait::FullScreen: tip += "\nWaiting: full screen"; break;
         case Wait::None:
             if (m_tNextVerse)
-                tip += "\nNext verse at " + ClockText(m_tNextVerse);
+                tip += "\n" + NextVerseLine(m_hours.ActiveFrom(m_tNextVerse));
             break;
         }
     }
     SetTrayTip(tip);
+}
+
+// "Next verse at 14:30", "... tomorrow at 08:00", "... Monday at 08:00"; `at` 0: no day is on.
+CString CMainDlg::NextVerseLine(std::time_t at)
+{
+    CString line;
+    if (at == 0) {
+        line.LoadString(IDS_NO_ACTIVE_HOURS);
+        return line;
+    }
+    CString format;
+    const CActiveHours::When when = CActiveHours::Describe(at, Services().Time());
+    switch (when.kind) {
+    case CActiveHours::When::Today:
+        format.LoadString(IDS_NEXT_VERSE_AT);
+        line.Format(format, ClockText(at).c_str());
+        break;
+    case CActiveHours::When::Tomorrow:
+        format.LoadString(IDS_NEXT_VERSE_TOMORROW);
+        line.Format(format, ClockText(at).c_str());
+        break;
+    case CActiveHours::When::Weekday: {
+        CString day;
+        day.LoadString(IDS_MONDAY + when.weekday);
+        format.LoadString(IDS_NEXT_VERSE_ON_DAY);
+        line.Format(format, day.c_str(), ClockText(at).c_str());
+        break;
+    }
+    }
+    return line;
 }
 
 void CMainDlg::OnStartStop()
@@ -309,8 +348,10 @@ void CMainDlg::OnStartStop()
     UpdateTrayTip();
 }
 
-// The display timer's tick brings the next verse, unless the user is busy or away: then it
-// waits, the display timer stopped, until the desktop says that may have changed.
+// The display timer's tick brings the next verse, unless it falls outside the active hours or
+// the user is busy or away: then it waits, the display timer stopped. The hold timer looks at
+// the hours (once a minute, and at their start, by the wall clock, so that a change of the clock
+// or a suspend does not fool it); for the user, the desktop says when that may have changed.
 void CMainDlg::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == PAUSE_TIMER_ID) {
@@ -323,21 +364,36 @@ void CMainDlg::OnTimer(UINT_PTR nIDEvent)
         OnStartStop();
         return;
     }
+    if (nIDEvent == HOLD_TIMER_ID) {
+        KillTimer(HOLD_TIMER_ID);
+        const Wait wait = WaitReason();
+        if (wait == Wait::None) {
+            m_wait = Wait::None;
+            DeliverVerse();
+            return;
+        }
+        m_wait = wait;
+        ArmHoldTimer();
+        UpdateTrayTip();  // also "tomorrow" turning into today at midnight
+        return;
+    }
+
     KillTimer(DISPLAY_TIMER_ID);
     m_tNextVerse = 0;
-    const Wait wait = WaitReason();
-    if (wait != Wait::None) {
-        m_wait = wait;
+    m_wait = WaitReason();
+    if (m_wait != Wait::None && ArmHoldTimer()) {
         UpdateTrayTip();
         return;
     }
+    m_wait = Wait::None;
     DeliverVerse();
 }
 
-// What the desktop says of the user may have changed: a waiting verse comes once they are back.
+// What the desktop says of the user may have changed: a verse waiting for them comes once they
+// are back (one waiting for the hours goes on waiting for the hold timer).
 LRESULT CMainDlg::OnDesktopUser(WPARAM, LPARAM)
 {
-    if (m_wait == Wait::None)
+    if (m_wait == Wait::None || m_wait == Wait::OffHours)
         return 0;
     const Wait wait = WaitReason();
     if (wait == Wait::None) {
@@ -345,9 +401,22 @@ LRESULT CMainDlg::OnDesktopUser(WPARAM, LPARAM)
         DeliverVerse();
     } else if (wait != m_wait) {
         m_wait = wait;
+        ArmHoldTimer();
         UpdateTrayTip();
     }
     return 0;
+}
+
+// Only a verse waiting for the active hours needs the clock: the hold timer is set for their
+// start, and to look once a minute meanwhile. A verse waiting for the user needs none.
+BOOL CMainDlg::ArmHoldTimer()
+{
+    if (m_wait != Wait::OffHours)
+        return TRUE;
+    const std::time_t now = Services().Time();
+    const std::time_t start = m_hours.ActiveFrom(now);
+    const std::time_t left = start ? std::clamp<std::time_t>(start - now, 1, kPauseLookSeconds) : kPauseLookSeconds;
+    return SetTimer(HOLD_TIMER_ID, static_cast<UINT>(left * 1000), nullptr) != 0;
 }
 
 // The verse that fell due, and the display timer set again once it has closed.
@@ -368,6 +437,8 @@ void CMainDlg::DeliverVerse()
 
 CMainDlg::Wait CMainDlg::WaitReason()
 {
+    if (!m_hours.IsActive(Services().Time()))
+        return Wait::OffHours;
     if (m_bHoldWhileAway && Services().Away())
         return Wait::Away;
     if (m_bHoldWhileBusy) {
@@ -382,7 +453,7 @@ CMainDlg::Wait CMainDlg::WaitReason()
 
 void CMainDlg::OnPauseHour() { PauseUntil(Services().Time() + 60 * 60); }
 
-void CMainDlg::OnPauseTomorrow() { PauseUntil(NextMorning(Services().Time())); }
+void CMainDlg::OnPauseTomorrow() { PauseUntil(m_hours.TomorrowStart(Services().Time())); }
 
 // The display stops, a waiting verse with it, until the time comes; the settings file keeps
 // the time for a restart meanwhile.
@@ -431,6 +502,35 @@ void CMainDlg::OnHoldWhileAway()
     m_bHoldWhileAway = !m_bHoldWhileAway;
     WritePrivateProfileStringA(kSettingsSection, kHoldAwayKey, m_bHoldWhileAway ? "1" : "0", m_szIniPath);
     PostMessage(WM_DESKTOP_USER);  // a verse held for it may come now
+}
+
+// The window writes what OK accepted to the settings file itself; the display then takes it up:
+// a verse waiting for the hours or a hold looks again at once, a set timer's tip is told again.
+void CMainDlg::OnOptions()
+{
+    // One at a time, whether it came from the tray or the File menu.
+    if (m_pOptionsDlg) {
+        m_pOptionsDlg->BringWindowToTop();
+        return;
+    }
+    COptionsDlg dlg(this);
+    dlg.m_strIniPath = m_szIniPath;
+    m_pOptionsDlg = &dlg;
+    const INT_PTR result = dlg.DoModal();
+    m_pOptionsDlg = nullptr;
+    if (result != IDOK)
+        return;
+    LoadHoldSettings();
+    if (m_wait != Wait::None) {
+        m_wait = WaitReason();
+        if (m_wait == Wait::None) {
+            KillTimer(HOLD_TIMER_ID);
+            DeliverVerse();
+            return;
+        }
+        ArmHoldTimer();
+    }
+    UpdateTrayTip();
 }
 
 // One open of the file gives the options, the count and the verse.
@@ -582,6 +682,9 @@ LRESULT CMainDlg::OnTrayNotify(WPARAM, LPARAM lParam)
             menu.AppendMenu(MF_STRING, ID_TRAY_PAUSE_TOMORROW, "Pause Until Tomorrow");
         }
         menu.AppendMenu(MF_SEPARATOR);
+        CString strOptions;
+        strOptions.LoadString(IDS_TRAY_OPTIONS);
+        menu.AppendMenu(MF_STRING, ID_TRAY_OPTIONS, strOptions);
         menu.AppendMenu(MF_CHECKABLE | (m_bHoldWhileBusy ? MF_CHECKED : 0), ID_TRAY_HOLD_BUSY, "Hold While Busy");
         menu.AppendMenu(MF_CHECKABLE | (m_bHoldWhileAway ? MF_CHECKED : 0), ID_TRAY_HOLD_AWAY, "Hold While Away");
         menu.AppendMenu(MF_CHECKABLE | (StartsAtLogin() ? MF_CHECKED : 0), ID_TRAY_START_AT_LOGIN, "Start at Login");

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <vector>
 
+#include "core/activehours.h"
 #include "core/versefile.h"
 #include "core/versefilehelper.h"
 #include "platform/shell.h"
@@ -41,6 +42,8 @@ public:
     void OnPauseTomorrow();
     // The user's autostart entry, which starts Tumo in the tray at login.
     void OnStartAtLogin();
+    // The Options window: active hours, the screen, how verses show, the holds.
+    void OnOptions();
 
     BOOL m_bStartInTray;  // the window begins hidden, as Hide leaves it
 
@@ -79,9 +82,10 @@ protected:
     BOOL m_bAlwaysOnTop;
     HICON m_hIcon;
     CSetupDlg* m_pSetupDlg;  // the editor while it runs
+    CDialog* m_pOptionsDlg;  // the Options window while it is open
 
     // Why a due verse waits.
-    enum class Wait { None, Away, DoNotDisturb, FullScreen };
+    enum class Wait { None, OffHours, Away, DoNotDisturb, FullScreen };
 
     BOOL m_bHoldWhileBusy;
     BOOL m_bHoldWhileAway;
@@ -89,6 +93,7 @@ protected:
     Wait m_wait;             // a due verse waits for this; the display timer is killed meanwhile
     std::time_t m_tNextVerse;  // when the display timer is due; 0 while it is not set
     std::time_t m_tPausedUntil;  // 0: not paused
+    CActiveHours m_hours;
     std::vector<UINT> m_running;  // the commands whose handlers run now, outermost first
     BOOL m_bTrayMenuUp;           // the tray menu runs its loop
 
@@ -100,6 +105,8 @@ private:
     void SetTrayTip(const char* tip);
     void UpdateTrayTip();
     Wait WaitReason();
+    BOOL ArmHoldTimer();
+    CString NextVerseLine(std::time_t at);
     void DeliverVerse();
     BOOL LoadPause();
     void PauseUntil(std::time_t until);

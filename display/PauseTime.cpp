@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int kMorningHour = 6;
-
 // t in local time, as strftime's format spells it.
 CString LocalTimeText(std::time_t t, const char* format)
 {
@@ -39,20 +37,4 @@ std::time_t ParseDateTime(const char* text)
     t.tm_isdst = -1;
     const std::time_t at = std::mktime(&t);
     return at == static_cast<std::time_t>(-1) ? 0 : at;
-}
-
-std::time_t NextMorning(std::time_t now)
-{
-    for (int days = 0;; ++days) {
-        std::tm t{};
-        localtime_r(&now, &t);
-        t.tm_mday += days;
-        t.tm_hour = kMorningHour;
-        t.tm_min = 0;
-        t.tm_sec = 0;
-        t.tm_isdst = -1;
-        const std::time_t at = std::mktime(&t);
-        if (at > now)
-            return at;
-    }
 }

@@ -1,5 +1,5 @@
-// The clock times of the pause: the tray tip's "14:30", PausedUntil's text in tumo.ini, and the
-// end of Pause Until Tomorrow; all in local time.
+// The clock times of the pause: the tray tip's "14:30" and PausedUntil's text in tumo.ini; both
+// in local time.
 #pragma once
 
 #include <ctime>
@@ -12,5 +12,3 @@ CString ClockText(std::time_t t);
 CString DateTimeText(std::time_t t);
 // The time DateTimeText wrote (the seconds may be left out), or 0 for anything else.
 std::time_t ParseDateTime(const char* text);
-// The next 06:00 to come.
-std::time_t NextMorning(std::time_t now);

@@ -1,22 +1,60 @@
 #include "editor/AddFromFileDlg.h"
 
 #include <algorithm>
+#include <strings.h>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <new>
 #include <utility>
 
 #include "core/versefile.h"
+#include "core/versesource.h"
+#ifdef TUMO_HAVE_SWORD
+#include "core/bible/bible.h"
+#include "editor/BibleDlg.h"
+#endif
 #include "editor/SearchResultsDlg.h"
 #include "platform/base/casefold.h"
+#include "platform/base/codepage.h"
+#include "platform/filedialog.h"
 
 namespace {
 
 const char kSelectVerse[] = "You must select a verse to add.";
 
+// The string table's text with its placeholders filled.
+template <class... Args>
+CString Message(UINT id, Args... args)
+{
+    CString strFormat;
+    strFormat.LoadString(id);
+    CString strText;
+    strText.Format(strFormat.c_str(), args...);
+    return strText;
+}
+
+// The last part of a path.
+std::string BaseName(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsTumName(const std::string& path)
+{
+    return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".tum") == 0;
+}
+
+bool HasDigit(const std::string& s) { return s.find_first_of("0123456789") != std::string::npos; }
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CAddFromFileDlg, CToolTipDialog)
     ON_COMMAND(ID_FILE_OPEN_VERSES, OnFileOpen)
+#ifdef TUMO_HAVE_SWORD
+    ON_COMMAND(ID_FILE_OPEN_BIBLE, OnFileOpenBible)
+#endif
     ON_BN_CLICKED(IDC_DELETE, OnDelete)
     ON_BN_CLICKED(IDC_ADD_SELECTED, OnAddSelected)
     ON_BN_CLICKED(IDC_ADD_GROUPED, OnAddGrouped)
@@ -88,28 +126,112 @@ BOOL CAddFromFileDlg::GetSelectedIndexes(const CListBox& list, std::vector<int>&
 
 // ---- File > Open ----
 
-void CAddFromFileDlg::OnFileOpen()
+BOOL CAddFromFileDlg::ChooseSource(CString& strPath)
 {
-    // Read into lists of its own and taken only whole, so that a file that fails leaves the
-    // window as it was, and no entry on screen ever stands for a verse that is not there.
-    CString strPath = m_strFileName;
-    if (!ChooseVerseFile(strPath, TRUE))
-        return;
+    CString strFilters;
+    strFilters.LoadString(IDS_SOURCE_FILTERS);
+    CFileDialog dlg(TRUE, nullptr, nullptr, 0, strFilters.c_str(), this);
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    strPath = dlg.GetPathName();
+    const std::string native = NativePath(strPath.str());
+    struct stat st;
+    if (dlg.m_nFilterIndex == 1 && BaseName(native).find('.') == std::string::npos && stat(native.c_str(), &st) != 0)
+        strPath += ".tum";
+    return TRUE;
+}
+
+BOOL CAddFromFileDlg::ReadTable(const CString& strPath, const std::string& content, char separator, VerseArray& verses)
+{
+    TableHeader header = TableHeader::Auto;
+    // A first row that is not the usual header but whose reference holds no number is likely
+    // a header of other words: the user says.
+    const std::vector<std::string> cells = FirstTableRow(content, separator);
+    if (cells.size() == 2 && !IsTableHeader(cells) && !HasDigit(cells[0]) &&
+        MessageBox(Message(IDS_SOURCE_HEADER, strPath.c_str(), cells[0].c_str(), cells[1].c_str()), "Question",
+                   MB_YESNO | MB_ICONQUESTION) == IDYES)
+        header = TableHeader::Skip;
+    const TableProblem problem = ParseTable(content, separator, header, verses);
+    if (problem.kind == TableProblem::NoText) {
+        MessageBox(Message(IDS_SOURCE_NO_TEXT, problem.line, strPath.c_str()));
+        return FALSE;
+    }
+    if (problem.kind == TableProblem::UnclosedQuote) {
+        MessageBox(Message(IDS_SOURCE_OPEN_QUOTE, problem.line, strPath.c_str()));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CAddFromFileDlg::ReadSource(const CString& strPath, VerseArray& verses)
+{
     FILE* pFile = nullptr;
     if (!OpenFileStream(pFile, strPath, "rb")) {
         MessageBox("Couldn't open " + strPath);
-        return;
+        return FALSE;
     }
-    VerseIndexArray entries;  // not kept: the verses are all the window needs
-    VerseArray verses;
-    const BOOL bRead = ReadVerseFile(pFile, entries, verses);
-    std::fclose(pFile);
-    if (!bRead) {
-        MessageBox("Doesn't seem to be a vlid Tumo file.");
-        return;
+    char head[4];
+    const size_t nHead = std::fread(head, 1, sizeof(head), pFile);
+    if (TellSourceKind("", std::string_view(head, nHead)) == SourceKind::VerseFile) {
+        std::rewind(pFile);
+        VerseIndexArray entries;  // not kept: the verses are all the window needs
+        const BOOL bRead = ReadVerseFile(pFile, entries, verses);
+        std::fclose(pFile);
+        if (!bRead)
+            MessageBox("Doesn't seem to be a vlid Tumo file.");
+        return bRead;
     }
 
-    m_strFileName = strPath;
+    std::string content;
+    try {
+        content.assign(head, nHead);
+        char buffer[1 << 16];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof(buffer), pFile)) > 0)
+            content.append(buffer, n);
+    } catch (const std::bad_alloc&) {
+        std::fclose(pFile);
+        MessageBox("mem", "malloc error", MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
+    const bool bError = std::ferror(pFile) != 0;
+    std::fclose(pFile);
+    if (bError) {
+        MessageBox("Couldn't open " + strPath);
+        return FALSE;
+    }
+
+    switch (TellSourceKind(strPath.str(), content)) {
+    case SourceKind::Fortune:
+        verses = ParseFortunes(content, BaseName(NativePath(strPath.str())), false);
+        break;
+    case SourceKind::Text:
+        verses = ParseRecords(content);
+        break;
+    case SourceKind::Csv:
+        if (!ReadTable(strPath, content, ',', verses))
+            return FALSE;
+        break;
+    case SourceKind::Tsv:
+        if (!ReadTable(strPath, content, '\t', verses))
+            return FALSE;
+        break;
+    case SourceKind::VerseFile:
+    case SourceKind::Unknown:
+        // A verse file too short for its magic, or a file of no kind known.
+        MessageBox(IsTumName(strPath.str()) ? CString("Doesn't seem to be a vlid Tumo file.")
+                                                               : Message(IDS_SOURCE_UNKNOWN, strPath.c_str()));
+        return FALSE;
+    }
+    if (verses.GetSize() == 0) {
+        MessageBox(Message(IDS_SOURCE_NO_VERSES, strPath.c_str()));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CAddFromFileDlg::ShowSource(const CString& strCaption, VerseArray&& verses)
+{
     m_sourceVerses = std::move(verses);
     m_listSource.ResetContent();
     ReleaseFreedVerses();  // the old source's
@@ -120,8 +242,42 @@ void CAddFromFileDlg::OnFileOpen()
     m_listSource.SetRedraw(TRUE);
     UpdateData(FALSE);
     UpdateVerseCounts();
-    SetWindowText(m_strFileName);
+    SetWindowText(strCaption);
 }
+
+void CAddFromFileDlg::OnFileOpen()
+{
+    // Read into a list of its own and taken only whole, so that a file that fails leaves the
+    // window as it was, and no entry on screen ever stands for a verse that is not there.
+    CString strPath;
+    if (!ChooseSource(strPath))
+        return;
+    VerseArray verses;
+    if (!ReadSource(strPath, verses))
+        return;
+    m_strFileName = strPath;
+    ShowSource(m_strFileName, std::move(verses));
+}
+
+#ifdef TUMO_HAVE_SWORD
+void CAddFromFileDlg::OnFileOpenBible()
+{
+    CBibleDlg dlg(this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    VerseArray verses;
+    const BibleRead read = ReadWholeBibleCached(dlg.m_strModule.str(), verses);
+    if (read.result != BibleRead::Ok) {
+        MessageBox(Message(IDS_BIBLE_UNREADABLE, dlg.m_strModule.c_str()));
+        return;
+    }
+    if (verses.GetSize() == 0) {
+        MessageBox(Message(IDS_SOURCE_NO_VERSES, read.description.c_str()));
+        return;
+    }
+    ShowSource(CString(read.description), std::move(verses));
+}
+#endif
 
 // ---- taking verses over ----
 

@@ -1,5 +1,6 @@
-// "Add From File": verses taken out of another verse file, the source, into a list of verses to
-// add to the file in the editor. "<" copies the selected source verses, "<<" merges them into one
+// "Add From File": verses taken out of a source, into a list of verses to add to the file in the
+// editor. The source is a verse file, a fortune collection, a text or CSV file, or an installed
+// Bible. "<" copies the selected source verses, "<<" merges them into one
 // verse under a new description, SEARCH picks them by their text. The source is only read.
 //
 // Both lists keep the "\n" line breaks of the verse file; the editor turns them into "\r\n"
@@ -23,6 +24,9 @@ public:
     enum { IDD = IDD_ADD_FROM_FILE };
 
     void OnFileOpen();
+#ifdef TUMO_HAVE_SWORD
+    void OnFileOpenBible();
+#endif
     void OnAddSelected();
     void OnAddGrouped();
     void OnDelete();
@@ -72,6 +76,15 @@ protected:
     CStatic m_staticAddListLabel;
 
 private:
+    // The file dialog for a source: the name as chosen, ".tum" added only to a name without an
+    // extension that names no file while the verse file filter is chosen.
+    BOOL ChooseSource(CString& strPath);  // strPath: the chosen path on TRUE
+    // Reads the source at strPath, whatever its kind, into `verses`; FALSE after the message
+    // that says why not.
+    BOOL ReadSource(const CString& strPath, VerseArray& verses);
+    BOOL ReadTable(const CString& strPath, const std::string& content, char separator, VerseArray& verses);
+    // The verses become the source, the list shows them and the caption names the source.
+    void ShowSource(const CString& strCaption, VerseArray&& verses);
     // The indexes of the list's selected entries, in ascending order. FALSE, after the "mem"
     // box, when there is no memory for them.
     BOOL GetSelectedIndexes(const CListBox& list, std::vector<int>& indexes);

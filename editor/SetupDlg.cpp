@@ -212,7 +212,8 @@ void CSetupDlg::OnFileOpen()
     VerseArray verses;
     DisplayOptions options;
     VerseEncoding encoding = VerseEncoding::Windows1252;
-    const BOOL bRead = ReadVerseFile(pFile, entries, verses, &options, &encoding, VerseLineBreaks::CrLf);
+    const BOOL bRead = ReadVerseFile(pFile, entries, verses, &options, &encoding, VerseLineBreaks::CrLf,
+                                      VerseTexts::InBackground);
     std::fclose(pFile);
     if (!bRead) {
         MessageBox("Doesn't seem to be a valid Tumo file.");
@@ -230,7 +231,7 @@ void CSetupDlg::OnFileOpen()
     m_listVerses.SetRedraw(FALSE);
     m_listVerses.InitStorage(m_verses.GetSize(), 0);
     for (int i = 0; i < m_verses.GetSize(); ++i)
-        m_listVerses.AddString(m_verses[i].reference);
+        m_listVerses.AddString(m_verses.ReferenceAt(i));  // the texts may still be on their way
     m_listVerses.SetRedraw(TRUE);
     const BOOL bRandom = options.randomOrder != 0;
     m_btnRandomOrder.SetCheck(bRandom ? BST_CHECKED : BST_UNCHECKED);

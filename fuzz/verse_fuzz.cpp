@@ -1,4 +1,5 @@
-// Fuzz target over every verse file reader. Any crash, sanitizer report or failed property aborts.
+// Fuzz target over every verse file reader, and the readers of the other sources (tables,
+// fortune collections, the text form). Any crash, sanitizer report or failed property aborts.
 //
 // Properties beyond "no fault": a file the whole-file reader accepts reads the same through the
 // single-verse readers, and writing what was read gives a file that reads back the same verses.
@@ -8,9 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "core/verse.h"
 #include "core/versefile.h"
+#include "core/versesource.h"
 
 namespace {
 
@@ -99,5 +102,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
             Check(again[i].reference == plain[i].reference && again[i].text == plain[i].text);
         Check(GetMinutesText(optionsAgain).GetLength() <= 4 && !GetMinutesText(optionsAgain).IsEmpty());
     }
+
+    // The same bytes as the other sources Add From File opens.
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    TellSourceKind("f.csv", bytes);
+    TellSourceKind("f", bytes);
+    for (const char separator : {',', '\t'}) {
+        VerseArray rows;
+        const TableProblem problem = ParseTable(bytes, separator, TableHeader::Auto, rows);
+        // A table is taken whole, every row with a text, or refused at a line of the file.
+        if (problem.kind == TableProblem::None) {
+            for (int i = 0; i < rows.GetSize(); ++i)
+                Check(!rows[i].text.IsEmpty());
+        } else {
+            Check(rows.GetSize() == 0 && problem.line >= 1);
+        }
+        FirstTableRow(bytes, separator);
+    }
+    ParseFortunes(bytes, "f", false);
+    ParseFortunes(bytes, "f", true);
+    ParseRecords(bytes);
     return 0;
 }

@@ -21,6 +21,7 @@ public:
     CString m_strFileName;
     DWORD m_dwFlags;
     CString m_strFilter;
+    int m_nFilterIndex = 1;  // the filter shown first (from 1); after IDOK, the one chosen
 
 private:
     CWnd* m_pParentWnd;

@@ -16,6 +16,8 @@ struct FileDialogRequest {
     DWORD flags;        // OFN_
     // Filter pairs: description and patterns ("*.tum").
     std::vector<std::pair<CString, CString>> filters;
+    // When set: in, the filter shown first (from 1); out, the one shown when the user confirmed.
+    int* filterIndex = nullptr;
 };
 
 // Why the desktop says its user should not be interrupted now.
@@ -25,12 +27,19 @@ enum class UserBusy {
     DoNotDisturb,  // the desktop's Do not disturb, or an idle that a player or presenter holds off
 };
 
-// What the desktop can tell of its user, one line each.
-enum class UserSource {
-    FullScreen,    // the active window's state (X11)
-    DoNotDisturb,  // the notifications' Do not disturb, or an idle held off
-    ScreenLock,    // the screen locked, or its saver blanking it
-    IdleTime,      // the time since the last keyboard or mouse input
+// A screen as the desktop names it ("HDMI-1"), and its size in pixels.
+struct MonitorInfo {
+    CString name;
+    int width = 0;
+    int height = 0;
+};
+
+// One thing the desktop lets the program see, or not: for the "This desktop:" lines.
+struct DesktopFact {
+    enum class Topic { FullScreen, DoNotDisturb, LockedScreen, IdleTime, Notifications, Tray };
+    Topic topic;
+    bool seen = false;
+    CString how;  // what tells it, where it is seen: "X11", "GNOME"; may be empty
 };
 
 struct TrayIconState {
@@ -78,8 +87,11 @@ public:
     // From now on the desktop posts `message` to `window` whenever what Busy or Away says may
     // have changed, with `awayMs` of no input counting as away; a null window ends it.
     virtual void WatchUser(HWND window, UINT message, unsigned long long awayMs) = 0;
-    // Whether this desktop has a source for `what` that answers now.
-    virtual bool Sees(UserSource what) = 0;
+
+    // The screens, the primary one first.
+    virtual std::vector<MonitorInfo> Monitors() = 0;
+    // What the holds and the notifications can see on this desktop, a fact per topic.
+    virtual std::vector<DesktopFact> DesktopFacts() = 0;
 
     // One running program per folder. True when this process now holds `folder`: each later
     // start there then posts `message` with `wParam` to `window`, until this process ends,

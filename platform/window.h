@@ -217,9 +217,25 @@ public:
     void SetHorizontalExtent(int extent);
 };
 
+class CComboBox : public CWnd {
+public:
+    int GetCount() const;
+    int GetCurSel() const;
+    int SetCurSel(int index);
+    int AddString(LPCSTR text);
+    void ResetContent();
+    void GetLBText(int index, CString& text) const;
+};
+
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control);
 void DDX_Text(CDataExchange* pDX, int id, CString& value);
 void DDX_Text(CDataExchange* pDX, int id, int& value);
+// A check box: 0 or 1.
+void DDX_Check(CDataExchange* pDX, int id, int& value);
+// A group of radio buttons from the first one, `id`: the index of the checked one, -1 for none.
+void DDX_Radio(CDataExchange* pDX, int id, int& value);
+// A drop-down list: the index of the chosen entry, -1 for none.
+void DDX_CBIndex(CDataExchange* pDX, int id, int& value);
 
 class CWinApp : public CCmdTarget {
 public:

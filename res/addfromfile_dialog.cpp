@@ -34,6 +34,9 @@ const ControlTemplate kAddFromFileControls[] = {
 
 const MenuItemTemplate kAddFileItems[] = {
     {"Open", ID_FILE_OPEN_VERSES},
+#ifdef TUMO_HAVE_SWORD
+    {"Open Bible...", ID_FILE_OPEN_BIBLE},
+#endif
 };
 
 const MenuItemTemplate kAddMenuBar[] = {

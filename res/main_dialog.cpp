@@ -25,6 +25,7 @@ const MenuItemTemplate kFileItems[] = {
     {"Open", ID_FILE_OPEN_VERSES},
     {nullptr, 0},
     {"Setup", ID_FILE_SETUP},
+    {"Options...", ID_FILE_OPTIONS},
     {nullptr, 0},
     {"Help", ID_FILE_HELP},
 };

@@ -29,6 +29,10 @@ const DialogTemplate* const kDialogs[] = {
     &g_dlgSetup,
     &g_dlgAddFromFile,
     &g_dlgSearchResults,
+    &g_dlgOptions,
+#ifdef TUMO_HAVE_SWORD
+    &g_dlgOpenBible,
+#endif
 };
 const MenuTemplate* const kMenus[] = {
     &g_menuMain,

@@ -10,6 +10,8 @@ extern const DialogTemplate g_dlgVersePopup;
 extern const DialogTemplate g_dlgSetup;
 extern const DialogTemplate g_dlgAddFromFile;
 extern const DialogTemplate g_dlgSearchResults;
+extern const DialogTemplate g_dlgOptions;
+extern const DialogTemplate g_dlgOpenBible;
 extern const MenuTemplate g_menuMain;
 extern const MenuTemplate g_menuSetup;
 extern const MenuTemplate g_menuAdd;

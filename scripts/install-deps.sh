@@ -5,10 +5,10 @@ set -eu
 
 packages="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxss-dev libxext-dev libglib2.0-dev gsettings-desktop-schemas libgtest-dev libgmock-dev
   libbenchmark-dev clang libclang-rt-14-dev fonts-dejavu-core
-  xvfb xauth xdotool wmctrl openbox trayer x11-utils imagemagick python3 bible-kjv fortunes-zh fortunes-ru
+  xvfb xauth xdotool wmctrl openbox trayer x11-utils x11-xserver-utils imagemagick python3 bible-kjv fortunes-zh fortunes-ru
   fonts-wqy-microhei libglib2.0-bin xfwm4 xfce4-panel xfconf
   dbus systemd lxqt-panel weston qt6-wayland at-spi2-core
-  desktop-file-utils appstream groff-base"
+  desktop-file-utils appstream groff-base libsword-dev sword-text-kjv sword-text-web"
 packages="$packages $*"  # and any the caller names
 
 missing=""

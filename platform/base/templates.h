@@ -5,7 +5,7 @@
 
 #include "wintypes.h"
 
-enum class ControlClass { Button, Edit, Static, ListBox };
+enum class ControlClass { Button, Edit, Static, ListBox, ComboBox };
 
 struct ControlTemplate {
     ControlClass kind;

@@ -119,6 +119,18 @@
 #define LB_SETTOPINDEX 0x0197
 #define LB_INITSTORAGE 0x01A8
 
+// Drop-down list (combo box) styles, notifications and messages.
+#define CBS_DROPDOWNLIST 0x0003u
+#define CBN_SELCHANGE 1
+#define CB_ERR (-1)
+#define CB_ADDSTRING 0x0143
+#define CB_GETCOUNT 0x0146
+#define CB_GETCURSEL 0x0147
+#define CB_GETLBTEXT 0x0148
+#define CB_GETLBTEXTLEN 0x0149
+#define CB_RESETCONTENT 0x014B
+#define CB_SETCURSEL 0x014E
+
 // Tooltip messages and delay kinds.
 #define TTM_ACTIVATE (WM_USER + 1)
 #define TTM_SETDELAYTIME (WM_USER + 3)

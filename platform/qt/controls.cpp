@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -334,6 +335,10 @@ struct StaticHandle : HWND__ {
     {
         m_names.push_back(control);
         control->setAccessibleName(Label() ? Label()->text() : QString());
+        // A drop-down list gives its entry as its name on this platform; screen readers find
+        // its label through the label's buddy.
+        if (Label() && qobject_cast<QComboBox*>(control))
+            Label()->setBuddy(control);
     }
 
     std::vector<QPointer<QWidget>> m_names;
@@ -357,12 +362,13 @@ QButtonGroup* GroupFor(HWND dialog, QWidget* client, const ControlTemplate& ctl)
 // A label stands beside a control when it is just above it with their left edges close, or just
 // to its left on its line (its middle within the control's height); of two, the nearer names
 // it. In dialog units, so that the rule does not depend on the font. A control that no label
-// names takes the name of the button just under it.
+// names takes the name of a check box just to its left, or else of the button just under it.
 void NameByLabels(const std::vector<std::pair<HWND, const ControlTemplate*>>& controls)
 {
     constexpr int kAboveGap = 6, kLeftEdges = 4, kBesideGap = 8;
     for (const auto& [control, c] : controls) {
-        if (control->kind != WindowKind::Edit && control->kind != WindowKind::ListBox)
+        if (control->kind != WindowKind::Edit && control->kind != WindowKind::ListBox &&
+            control->kind != WindowKind::ComboBox)
             continue;
         StaticHandle* nearest = nullptr;
         int nearestGap = INT_MAX;
@@ -386,6 +392,24 @@ void NameByLabels(const std::vector<std::pair<HWND, const ControlTemplate*>>& co
             nearest->Names(WidgetOf(control));
             continue;
         }
+        // A field that a check box leads into on its line ("Hold while away after [5]") is
+        // named by the check box.
+        bool named = false;
+        for (const auto& [other, b] : controls) {
+            const UINT type = b->style & BS_TYPEMASK;
+            if (other->kind != WindowKind::Button || (type != BS_CHECKBOX && type != BS_AUTOCHECKBOX))
+                continue;
+            const int right = c->x - (b->x + b->cx);
+            const int middle = b->y + b->cy / 2;
+            auto* box = qobject_cast<QAbstractButton*>(WidgetOf(other));
+            if (right >= -1 && right <= kBesideGap && middle >= c->y && middle <= c->y + c->cy && box && WidgetOf(control)) {
+                WidgetOf(control)->setAccessibleName(box->text());
+                named = true;
+                break;
+            }
+        }
+        if (named)
+            continue;
         // A field without a label is named by the button just under it that acts on it.
         for (const auto& [other, b] : controls) {
             const UINT type = b->style & BS_TYPEMASK;
@@ -509,13 +533,20 @@ HWND CreateControl(HWND dialog, QWidget* client, const ControlTemplate& ctl, dou
     case ControlClass::ListBox:
         w = CreateListBox(h, client, ctl);
         break;
+    case ControlClass::ComboBox:
+        w = CreateComboBox(h, client, ctl);
+        break;
     }
     h->id = ctl.id == IDC_STATIC ? 0xFFFF : ctl.id;
     h->style = ctl.style;
     h->parent = dialog;
     dialog->children.push_back(h);
+    int height = static_cast<int>(ctl.cy * unitY + 0.5);
+    // A drop-down list's height in the template is its open list's; closed it is one line.
+    if (ctl.kind == ControlClass::ComboBox)
+        height = std::min(height, w->sizeHint().height());
     w->setGeometry(static_cast<int>(ctl.x * unitX + 0.5), static_cast<int>(ctl.y * unitY + 0.5),
-                   std::max(static_cast<int>(ctl.cx * unitX + 0.5), widen), static_cast<int>(ctl.cy * unitY + 0.5));
+                   std::max(static_cast<int>(ctl.cx * unitX + 0.5), widen), height);
     // Mouse moves reach PreTranslateMessage whether or not a button is down, as on the
     // original platform.
     w->setMouseTracking(true);

@@ -11,7 +11,7 @@
 
 #include "platform/window.h"
 
-enum class WindowKind { Dialog, Button, Edit, Static, ListBox, ToolTip, Other };
+enum class WindowKind { Dialog, Button, Edit, Static, ListBox, ComboBox, ToolTip, Other };
 
 struct HWND__ {
     explicit HWND__(WindowKind k) : kind(k) {}

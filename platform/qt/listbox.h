@@ -1,4 +1,4 @@
-// Inside the platform: the list box control.
+// Inside the platform: the list box and drop-down list controls.
 #pragma once
 
 #include <QWidget>
@@ -9,5 +9,7 @@ namespace platform {
 
 // Makes the handle and the widget of a list box of the template in `client`.
 QWidget* CreateListBox(HWND& handle, QWidget* client, const ControlTemplate& ctl);
+// The same for a drop-down list (CBS_DROPDOWNLIST): one entry chosen of a list.
+QWidget* CreateComboBox(HWND& handle, QWidget* client, const ControlTemplate& ctl);
 
 } // namespace platform

@@ -304,6 +304,8 @@ std::optional<CString> QtDesktopServices::FileDialog(HWND owner, const FileDialo
     }
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
+    if (request.filterIndex && *request.filterIndex >= 1 && *request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[*request.filterIndex - 1]);
     if (!request.defaultExt.IsEmpty())
         dialog.setDefaultSuffix(ToQt(request.defaultExt));
     if (!request.fileName.IsEmpty()) {
@@ -320,6 +322,8 @@ std::optional<CString> QtDesktopServices::FileDialog(HWND owner, const FileDialo
     const bool forced = platform::RunOwnedModal(dialog, [&dialog] { dialog.reject(); });
     if (dialog.result() != QDialog::Accepted || forced || dialog.Chosen().isEmpty())
         return std::nullopt;
+    if (request.filterIndex && !filters.isEmpty())
+        *request.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
     return FromQt(dialog.Chosen());
 }
 
@@ -471,14 +475,3 @@ void QtDesktopServices::WatchUser(HWND window, UINT message, unsigned long long 
                                        [window, message] { PostMessage(window, message, 0, 0); });
 }
 
-bool QtDesktopServices::Sees(UserSource what)
-{
-    presence::Monitor& monitor = Presence();
-    switch (what) {
-    case UserSource::FullScreen: return monitor.SeesFullScreen();
-    case UserSource::DoNotDisturb: return monitor.SeesDoNotDisturb();
-    case UserSource::ScreenLock: return monitor.SeesScreenLock();
-    case UserSource::IdleTime: return monitor.SeesIdleTime();
-    }
-    return false;
-}

@@ -37,7 +37,8 @@ public:
     UserBusy Busy() override;
     bool Away() override;
     void WatchUser(HWND window, UINT message, unsigned long long awayMs) override;
-    bool Sees(UserSource what) override;
+    std::vector<MonitorInfo> Monitors() override;
+    std::vector<DesktopFact> DesktopFacts() override;
 
 private:
     struct Timer {

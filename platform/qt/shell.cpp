@@ -175,6 +175,7 @@ INT_PTR CFileDialog::DoModal()
     request.defaultExt = m_strDefExt.GetLength() > 0 && m_strDefExt[0] == '.' ? m_strDefExt.Mid(1) : m_strDefExt;
     request.fileName = m_strFileName;
     request.flags = m_dwFlags;
+    request.filterIndex = &m_nFilterIndex;
     // "Description|patterns|Description|patterns||"
     const std::string& f = m_strFilter.str();
     size_t pos = 0;

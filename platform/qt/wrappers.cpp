@@ -54,3 +54,20 @@ void CListBox::GetText(int index, CString& text) const
     text = CString(std::move(buffer));
 }
 
+
+int CComboBox::GetCount() const { return static_cast<int>(::SendMessage(m_hWnd, CB_GETCOUNT)); }
+int CComboBox::GetCurSel() const { return static_cast<int>(::SendMessage(m_hWnd, CB_GETCURSEL)); }
+int CComboBox::SetCurSel(int index) { return static_cast<int>(::SendMessage(m_hWnd, CB_SETCURSEL, static_cast<WPARAM>(index))); }
+int CComboBox::AddString(LPCSTR text) { return static_cast<int>(::SendMessage(m_hWnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text))); }
+void CComboBox::ResetContent() { ::SendMessage(m_hWnd, CB_RESETCONTENT); }
+void CComboBox::GetLBText(int index, CString& text) const
+{
+    const int length = static_cast<int>(::SendMessage(m_hWnd, CB_GETLBTEXTLEN, static_cast<WPARAM>(index)));
+    if (length < 0) {
+        text.Empty();
+        return;
+    }
+    std::string buffer(static_cast<size_t>(length) + 1, '\0');
+    ::SendMessage(m_hWnd, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
+    text = CString(buffer.c_str(), length);
+}

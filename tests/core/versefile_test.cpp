@@ -297,6 +297,67 @@ TEST_F(VerseFile, TextEndsAtZeroByte)
     EXPECT_EQ(verses[0].text, "c");
 }
 
+// Texts read in the background are the texts a read in place gives, whatever the file holds,
+// though the stream is closed before the first look; changes made before that look wait for
+// them and land on the verses they name.
+TEST_F(VerseFile, TextsReadInTheBackgroundAreTheTextsReadAtOnce)
+{
+    const std::string big(300000, 'x');  // longer than a read block
+    const struct {
+        const char* name;
+        std::vector<Verse> verses;
+    } cases[] = {
+        {"None", {}},
+        {"Plain", {{"a", "b\r\nc"}, {"", ""}, {"d", "e"}}},
+        {"Windows1252", {{"caf\xC3\xA9", "\xE2\x82\xAC 5\r\n"}, {"r", "t"}}},
+        {"MarkedUtf8", {{"\xE4\xB8\xAD", "\xE6\x96\x87\r\n\xE5\xAD\x97"}, {"Big", big.c_str()}, {"z", "end"}}},
+    };
+    for (const auto& c : cases) {
+        VerseArray verses;
+        for (const Verse& v : c.verses)
+            verses.Add(v);
+        Save(verses, Options(0, "60", 1));
+        const std::string path = PathOf("out.tum");
+        for (const VerseLineBreaks breaks : {VerseLineBreaks::Lf, VerseLineBreaks::CrLf}) {
+            VerseIndexArray entries;
+            VerseArray now, later;
+            ASSERT_TRUE(ReadVerseFile(Open(path).get(), entries, now, nullptr, nullptr, breaks));
+            ASSERT_TRUE(ReadVerseFile(Open(path).get(), entries, later, nullptr, nullptr, breaks, VerseTexts::InBackground));
+            ASSERT_EQ(later.GetSize(), now.GetSize()) << c.name;
+            for (int i = 0; i < now.GetSize(); ++i) {
+                EXPECT_EQ(later.ReferenceAt(i), now[i].reference) << c.name << " " << i;
+                EXPECT_EQ(later[i].text, now[i].text) << c.name << " " << i;
+            }
+        }
+    }
+
+    // A change before the first look: the list shifts with the texts in place.
+    const std::string path = Put("zero.tum", kMagic + U32(2) + Entry(1, 3, 0) + Entry(1, 1, 4) +
+                                                 std::string("ab\0cde", 6) + Trailer(0, "60\0\0\0", 1));
+    const struct {
+        const char* name;
+        std::function<void(VerseArray&)> change;
+        std::vector<std::pair<const char*, const char*>> after;
+    } changes[] = {
+        {"RemoveFirst", [](VerseArray& v) { v.RemoveAt(0); }, {{"d", "e"}}},
+        {"InsertFirst", [](VerseArray& v) { v.InsertAt(0, Verse{"n", "new"}); }, {{"n", "new"}, {"a", "b"}, {"d", "e"}}},
+        {"Add", [](VerseArray& v) { v.Add(Verse{"n", "new"}); }, {{"a", "b"}, {"d", "e"}, {"n", "new"}}},
+        {"RemoveBoth", [](VerseArray& v) { v.RemoveAt(std::vector<int>{0, 1}); }, {}},
+    };
+    for (const auto& c : changes) {
+        VerseIndexArray entries;
+        VerseArray verses;
+        ASSERT_TRUE(ReadVerseFile(Open(path).get(), entries, verses, nullptr, nullptr, VerseLineBreaks::Lf,
+                                  VerseTexts::InBackground));
+        c.change(verses);
+        ASSERT_EQ(verses.GetSize(), static_cast<int>(c.after.size())) << c.name;
+        for (int i = 0; i < verses.GetSize(); ++i) {
+            EXPECT_EQ(verses[i].reference, c.after[i].first) << c.name << " " << i;
+            EXPECT_EQ(verses[i].text, c.after[i].second) << c.name << " " << i;
+        }
+    }
+}
+
 TEST_F(VerseFile, OpenFileStreamTakesProgramPath)
 {
     // The program may write "\" separators; the file system wants "/".

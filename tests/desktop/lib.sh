@@ -72,7 +72,7 @@ start_x() {
     mkfifo "$fifo"
     # -noreset: the server would otherwise reset as its last client (the probe below) leaves,
     # and a client connecting during the reset, such as the window manager, fails.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" >"$DESK_TMP/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${DESK_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$fifo" >"$DESK_TMP/xvfb.log" 2>&1 &
     DESK_PIDS+=($!)
     local number
     if ! read -r -t 20 number <"$fifo"; then

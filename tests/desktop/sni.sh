@@ -10,8 +10,8 @@ source "$(dirname "$0")/lib.sh"
 TUMO=${1:?usage: sni.sh TUMO}
 MAIN="Tumo (Version 1.0)"
 POPUP="Tumo"
-RUNNING="Show Tumo|Verse Setup|-|Show a Verse Now|Pause for 1 Hour|Pause Until Tomorrow|-|Hold While Busy [x]|Hold While Away [x]|Start at Login [ ]|-|Stop Tumo|Quit Tumo"
-STOPPED="Show Tumo|Verse Setup|-|Hold While Busy [x]|Hold While Away [x]|Start at Login [ ]|-|Start Tumo|Quit Tumo"
+RUNNING="Show Tumo|Verse Setup|-|Show a Verse Now|Pause for 1 Hour|Pause Until Tomorrow|-|Options...|Hold While Busy [x]|Hold While Away [x]|Start at Login [ ]|-|Stop Tumo|Quit Tumo"
+STOPPED="Show Tumo|Verse Setup|-|Options...|Hold While Busy [x]|Hold While Away [x]|Start at Login [ ]|-|Start Tumo|Quit Tumo"
 
 start_x
 start_wm
@@ -89,7 +89,7 @@ choose -2 "Start Tumo" stopped "$STOPPED"
 tip_running() { sni_property ToolTip | grep -qE '"Tumo Started" "Next verse at [0-9]{2}:[0-9]{2}"'; }
 wait_until 10 "the tip \"Tumo Started\" with the time of the next verse" tip_running
 # A check entry of the exported menu, unchecked by its choice and kept in tumo.ini.
-choose 6 "Hold While Busy" running "$RUNNING"
+choose 7 "Hold While Busy" running "$RUNNING"
 wait_until 5 "HoldWhileBusy=0 in tumo.ini" test "$(ini_value "$dir/tumo.ini" HoldWhileBusy)" = 0
 RUNNING=${RUNNING/Hold While Busy \[x\]/Hold While Busy [ ]}
 choose 3 "Show a Verse Now" running "$RUNNING"

@@ -9,7 +9,7 @@
 source "$(dirname "$0")/lib.sh"
 TUMO=${1:?usage: snilate.sh TUMO}
 MAIN="Tumo (Version 1.0)"
-STOPPED="Show Tumo|Verse Setup|-|Hold While Busy [x]|Hold While Away [x]|Start at Login [ ]|-|Start Tumo|Quit Tumo"
+STOPPED="Show Tumo|Verse Setup|-|Options...|Hold While Busy [x]|Hold While Away [x]|Start at Login [ ]|-|Start Tumo|Quit Tumo"
 
 start_x
 start_wm

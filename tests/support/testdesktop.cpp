@@ -44,8 +44,6 @@ void TestDesktop::WatchUser(HWND window, UINT message, unsigned long long ms)
     awayMs = ms;
 }
 
-bool TestDesktop::Sees(UserSource what) { return std::find(seen.begin(), seen.end(), what) != seen.end(); }
-
 void TestDesktop::UserChanged()
 {
     if (m_userWatch)

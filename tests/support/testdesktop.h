@@ -78,9 +78,6 @@ public:
     // The away time the program watches the user with, and whether it watches.
     unsigned long long awayMs = 0;
     bool Watching() const { return m_userWatch.has_value(); }
-    // The sources this desktop sees; all of them unless a test says otherwise.
-    std::vector<UserSource> seen = {UserSource::FullScreen, UserSource::DoNotDisturb, UserSource::ScreenLock,
-                                    UserSource::IdleTime};
     // Tells the program watching that what the desktop says of the user may have changed, and
     // lets it act on that.
     void UserChanged();
@@ -102,6 +99,11 @@ public:
     // Another start in the folder claimed last: posts what that claim asked for.
     void StartAgain();
 
+    // ---- the screens and what the desktop lets the program see ----
+
+    std::vector<MonitorInfo> monitors{{"Screen-0", 1024, 768}};
+    std::vector<DesktopFact> facts;
+
     bool openDocumentSucceeds = true;
     POINT cursor{400, 300};
 
@@ -122,10 +124,11 @@ public:
     void DialogOpened(HWND dialog) override;
     void WindowDestroyed(HWND hWnd) override;
     std::time_t Time() override { return Wall(m_now); }
+    std::vector<MonitorInfo> Monitors() override { return monitors; }
+    std::vector<DesktopFact> DesktopFacts() override { return facts; }
     UserBusy Busy() override;
     bool Away() override;
     void WatchUser(HWND window, UINT message, unsigned long long awayMs) override;
-    bool Sees(UserSource what) override;
 
 private:
     struct ExpectedBox {

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/verse_files.h"
+#ifdef TUMO_HAVE_SWORD
+#include "tests/core/bible_verses.h"
+#endif
 
 namespace {
 
@@ -248,5 +251,71 @@ TEST_F(TumoVerses, BadFilesAndArgumentsFail)
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("Usage: tumo-verses"), std::string::npos);
 }
+
+TEST_F(TumoVerses, MakeFromTables)
+{
+    const struct {
+        const char* name;
+        const char* input;
+        const char* dump;
+    } cases[] = {
+        {"t.csv", "Reference,Text\r\n\"John 3:16\",\"For God, so \"\"loved\"\"\r\nthe world\"\r\n", "John 3:16\nFor God, so \"loved\"\nthe world\n"},
+        {"t.tsv", "A 1\tone, two\nB 2\tcaf\xE9\n", "A 1\none, two\n%\nB 2\ncaf\xC3\xA9\n"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Tool("make --csv '" + Put(c.name, c.input) + "' '" + PathOf("v.tum") + "'").code, 0) << c.name;
+        EXPECT_EQ(Tool("dump '" + PathOf("v.tum") + "'").out, c.dump) << c.name;
+    }
+
+    const struct {
+        const char* input;
+        const char* message;
+    } damaged[] = {
+        {"A 1,one\nB 2\n", "bad.csv: line 2: the row has no text"},
+        {"A 1,one\n\nB 2,\"two\n", "bad.csv: line 3: a quote is not closed"},
+    };
+    for (const auto& c : damaged) {
+        const Result run = Tool("make --csv '" + Put("bad.csv", c.input) + "' '" + PathOf("n.tum") + "'");
+        EXPECT_EQ(run.code, 1);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(PathOf("n.tum")));
+    }
+}
+
+#ifdef TUMO_HAVE_SWORD
+TEST_F(TumoVerses, MakeFromAnInstalledBible)
+{
+    for (const VerseCase& c : kVerses) {
+        ASSERT_EQ(Tool("make --sword " + std::string(c.module) + " --refs '" + c.asked + "' '" + PathOf("v.tum") + "'").code, 0)
+            << c.asked;
+        EXPECT_EQ(Tool("dump '" + PathOf("v.tum") + "'").out, std::string(c.reference) + "\n" + c.text + "\n");
+    }
+
+    ASSERT_EQ(Tool("make --sword engKJV2006eb --books Psalms,Proverbs '" + PathOf("v.tum") + "'").code, 0);
+    const Result list = Tool("list '" + PathOf("v.tum") + "'");
+    EXPECT_EQ(list.out.substr(0, 13), "0\tPsalms 1:1\n");
+    EXPECT_NE(list.out.find("\n2460\tPsalms 150:6\n2461\tProverbs 1:1\n"), std::string::npos);
+    EXPECT_NE(list.out.find("\n3375\tProverbs 31:31\n"), std::string::npos);
+    EXPECT_EQ(list.out.find("\n3376\t"), std::string::npos);
+
+    EXPECT_NE(Tool("bibles").out.find("engKJV2006eb\ten\tKing James Version\n"), std::string::npos);
+
+    const struct {
+        const char* args;
+        const char* message;
+    } errors[] = {
+        {"--sword NoSuchBible", "no Bible named NoSuchBible"},
+        {"--sword engKJV2006eb --books 'Psalms,Tobit'", "engKJV2006eb has no book Tobit"},
+        {"--sword engKJV2006eb --refs 'John 3:16; John 30:1'", "engKJV2006eb has no verse John 30:1"},
+    };
+    for (const auto& c : errors) {
+        const Result run = Tool("make " + std::string(c.args) + " '" + PathOf("n.tum") + "'");
+        EXPECT_EQ(run.code, 1) << c.args;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(PathOf("n.tum"))) << c.args;
+    }
+    EXPECT_EQ(Tool("make --books Psalms '" + PathOf("n.tum") + "'").code, 2);
+}
+#endif
 
 } // namespace

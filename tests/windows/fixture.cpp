@@ -25,6 +25,10 @@ void WindowTest::SetUp()
     const char* config = std::getenv("XDG_CONFIG_HOME");
     m_oldConfigHome = config ? std::optional<std::string>(config) : std::nullopt;
     setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
+    // So do the user's cache (the Bibles Add From File keeps).
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    m_oldCacheHome = cache ? std::optional<std::string>(cache) : std::nullopt;
+    setenv("XDG_CACHE_HOME", (m_dir / "cache").c_str(), 1);
 }
 
 void WindowTest::TearDown()
@@ -34,6 +38,10 @@ void WindowTest::TearDown()
         setenv("XDG_CONFIG_HOME", m_oldConfigHome->c_str(), 1);
     else
         unsetenv("XDG_CONFIG_HOME");
+    if (m_oldCacheHome)
+        setenv("XDG_CACHE_HOME", m_oldCacheHome->c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
     std::filesystem::current_path(m_oldDir);
     std::error_code ignored;
     std::filesystem::remove_all(m_dir, ignored);
@@ -172,9 +180,23 @@ std::string WindowTest::RunningTip(HWND main) const
     const std::time_t at = desktop.Wall(*due);
     std::tm local{};
     localtime_r(&at, &local);
-    char clock[16];
+    char clock[16], weekday[16];
     std::strftime(clock, sizeof clock, "%H:%M", &local);
-    return std::string("Tumo Started\nNext verse at ") + clock;
+    std::strftime(weekday, sizeof weekday, "%A", &local);
+    // The day of the timer against the day now, counted on the calendar.
+    const std::time_t now = desktop.Wall(desktop.Now());
+    std::tm today{};
+    localtime_r(&now, &today);
+    std::tm noon = today;
+    noon.tm_hour = 12;
+    noon.tm_mday += 1;
+    noon.tm_isdst = -1;
+    const std::time_t tomorrowNoon = std::mktime(&noon);
+    std::tm tomorrow{};
+    localtime_r(&tomorrowNoon, &tomorrow);
+    const auto same = [](const std::tm& a, const std::tm& b) { return a.tm_year == b.tm_year && a.tm_yday == b.tm_yday; };
+    const std::string day = same(local, today) ? "" : same(local, tomorrow) ? "tomorrow " : std::string(weekday) + " ";
+    return "Tumo Started\nNext verse " + day + "at " + clock;
 }
 
 void WindowTest::Quit(HWND main, bool running)

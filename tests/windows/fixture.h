@@ -96,4 +96,5 @@ protected:
     std::filesystem::path m_dir;
     std::filesystem::path m_oldDir;
     std::optional<std::string> m_oldConfigHome;
+    std::optional<std::string> m_oldCacheHome;
 };

@@ -47,6 +47,7 @@ TEST_P(TrayMenuTest, ItsEntriesFollowTheState)
         expected.push_back({MF_STRING, ID_TRAY_PAUSE_TOMORROW, "Pause Until Tomorrow"});
     }
     expected.push_back({MF_SEPARATOR, 0, ""});
+    expected.push_back({MF_STRING, ID_TRAY_OPTIONS, "Options..."});
     expected.push_back({MF_CHECKABLE | MF_CHECKED, ID_TRAY_HOLD_BUSY, "Hold While Busy"});
     expected.push_back({MF_CHECKABLE | MF_CHECKED, ID_TRAY_HOLD_AWAY, "Hold While Away"});
     expected.push_back({MF_CHECKABLE, ID_TRAY_START_AT_LOGIN, "Start at Login"});

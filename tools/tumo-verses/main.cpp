@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@
 
 #include "core/verse.h"
 #include "core/versefile.h"
+#include "core/versesource.h"
+#ifdef TUMO_HAVE_SWORD
+#include "core/bible/bible.h"
+#endif
 #include "platform/base/codepage.h"
 
 namespace {
@@ -30,6 +35,10 @@ const char USAGE[] =
     "  list FILE           print the index and reference of every verse\n"
     "  dump FILE           print all verses as text, in the form make reads\n"
     "  info FILE           print the number of verses, the encoding and the display options\n"
+#ifdef TUMO_HAVE_SWORD
+    "  bibles              print the name, language and description of every installed\n"
+    "                      Bible (SWORD module)\n"
+#endif
     "\n"
     "Text form (UTF-8): records separated by lines holding only \"%\"; the first line of a\n"
     "record is the reference, the lines after it are the verse text.\n"
@@ -39,6 +48,16 @@ const char USAGE[] =
     "                      place of INPUT); its reference is the file's name and the\n"
     "                      entry's number (\"tang300 1\"); terminal colours are dropped\n"
     "  --title             with --fortune: the entry's first line is the reference\n"
+    "  --csv TABLE         make one verse of each row of the CSV file TABLE (in place of\n"
+    "                      INPUT; a .tsv file is read as TSV): the first column the\n"
+    "                      reference, the second the text; a first row reading\n"
+    "                      \"reference\" and \"text\" is skipped\n"
+#ifdef TUMO_HAVE_SWORD
+    "  --sword MODULE      make the verse file of the installed Bible MODULE (in place of\n"
+    "                      INPUT): all of it, or what --books and --refs name\n"
+    "  --books LIST        with --sword: the books of LIST (\"Psalms,Proverbs\")\n"
+    "  --refs LIST         with --sword: the verses of LIST (\"John 3:16-18; Rom 8:28\")\n"
+#endif
     "  --encoding ENC      write the texts in ENC, windows-1252 or utf-8 (default:\n"
     "                      Windows-1252 when every text fits, else UTF-8)\n"
     "  --random            show the verses in random order (default: file order)\n"
@@ -81,113 +100,6 @@ bool ReadAll(FILE* pFile, std::string& strOut)
     return std::ferror(pFile) == 0;
 }
 
-using Lines = std::vector<std::string_view>;
-
-// The groups of lines between lines holding only "%", each line without its "\r\n" or "\n". A
-// group of no lines at all (from a leading, trailing or doubled "%") is left out.
-std::vector<Lines> SplitRecords(std::string_view input)
-{
-    std::vector<Lines> records;
-    if (input.empty())
-        return records;
-    if (input.back() == '\n')
-        input.remove_suffix(1);
-    Lines record;
-    for (size_t pos = 0;;) {
-        const size_t nl = input.find('\n', pos);
-        std::string_view line = input.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line == "%") {
-            if (!record.empty())
-                records.push_back(std::move(record));
-            record.clear();
-        } else {
-            record.push_back(line);
-        }
-        if (nl == std::string_view::npos)
-            break;
-        pos = nl + 1;
-    }
-    if (!record.empty())
-        records.push_back(std::move(record));
-    return records;
-}
-
-// Lines joined by "\n"; a text that is not UTF-8 is taken as Windows-1252.
-CString JoinLines(Lines::const_iterator first, Lines::const_iterator last)
-{
-    std::string text;
-    for (auto it = first; it != last; ++it) {
-        if (it != first)
-            text += '\n';
-        text += *it;
-    }
-    return CString(Utf8OrCp1252(text));
-}
-
-// A record whose first line is the reference and the rest its text.
-Verse TitledVerse(const Lines& record)
-{
-    return {JoinLines(record.begin(), record.begin() + 1), JoinLines(record.begin() + 1, record.end())};
-}
-
-// The text form: every record a titled verse.
-VerseArray ParseRecords(std::string_view input)
-{
-    VerseArray verses;
-    for (const Lines& record : SplitRecords(input))
-        verses.Add(TitledVerse(record));
-    return verses;
-}
-
-// A terminal's control sequences (ESC "[", parameters, one final byte), as fortune files colour
-// their titles with.
-std::string WithoutEscapes(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\x1B') {
-            out += text[i];
-            continue;
-        }
-        if (i + 1 < text.size() && text[i + 1] == '[') {
-            i += 2;
-            while (i < text.size() && !(text[i] >= 0x40 && text[i] <= 0x7E))
-                ++i;
-        } else {
-            ++i;  // a two-byte escape: ESC and one character
-        }
-    }
-    return out;
-}
-
-bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
-
-// A fortune file: every entry one verse, its blank lines at either end dropped. The reference is
-// the collection's name and the entry's number from 1, or with bTitle the entry's first line.
-VerseArray ParseFortunes(std::string_view input, const std::string& strCollection, bool bTitle)
-{
-    const std::string strPlain = WithoutEscapes(input);
-    VerseArray verses;
-    for (Lines record : SplitRecords(strPlain)) {
-        while (!record.empty() && IsBlank(record.front()))
-            record.erase(record.begin());
-        while (!record.empty() && IsBlank(record.back()))
-            record.pop_back();
-        if (record.empty())
-            continue;
-        if (bTitle) {
-            verses.Add(TitledVerse(record));
-        } else {
-            const std::string strReference = strCollection + " " + std::to_string(verses.GetSize() + 1);
-            verses.Add({CString(strReference), JoinLines(record.begin(), record.end())});
-        }
-    }
-    return verses;
-}
-
 std::string BaseName(const std::string& strPath)
 {
     const size_t nSlash = strPath.rfind('/');
@@ -210,34 +122,105 @@ struct Args {
     DisplayOptions options;
     bool bMakeOptions = false;  // an option that only make takes was given
     std::string strFortunes;    // --fortune
+    std::string strCsv;         // --csv
+    std::string strSword;       // --sword
+    std::string strBooks;       // --books
+    std::string strRefs;        // --refs
     bool bTitle = false;
     std::string strEncoding;    // --encoding, as given
 };
 
-int Make(const Args& args)
+bool ReadInput(const std::string& strInput, std::string& text)
 {
-    const bool bFortune = !args.strFortunes.empty();
-    if (args.operands.empty() || args.operands.size() > (bFortune ? 1 : 2))
-        return Usage(bFortune ? "make --fortune takes the verse file to make"
-                              : "make takes the verse file to make and at most one input file");
-    if (args.bTitle && !bFortune)
-        return Usage("--title goes with --fortune");
-    if (!args.strEncoding.empty() && args.strEncoding != "utf-8" && args.strEncoding != "windows-1252")
-        return Usage("--encoding takes utf-8 or windows-1252");
-    const std::string& strPath = args.operands[0];
-    const std::string strInput = bFortune ? args.strFortunes : args.operands.size() == 2 ? args.operands[1] : "-";
-
-    std::string text;
     FILE* pIn = strInput == "-" ? stdin : std::fopen(strInput.c_str(), "rb");
-    if (!pIn)
-        return FileError(strInput, std::strerror(errno));
+    if (!pIn) {
+        FileError(strInput, std::strerror(errno));
+        return false;
+    }
     const bool bRead = ReadAll(pIn, text);
     if (pIn != stdin)
         std::fclose(pIn);
     if (!bRead)
-        return FileError(strInput, "could not be read");
+        FileError(strInput, "could not be read");
+    return bRead;
+}
 
-    VerseArray verses = bFortune ? ParseFortunes(text, BaseName(strInput), args.bTitle) : ParseRecords(text);
+bool EndsWith(const std::string& s, const char* pszSuffix)
+{
+    const size_t n = std::strlen(pszSuffix);
+    return s.size() >= n && strcasecmp(s.c_str() + s.size() - n, pszSuffix) == 0;
+}
+
+#ifdef TUMO_HAVE_SWORD
+int ReadSword(const Args& args, VerseArray& verses)
+{
+    const BibleRead read = ReadBible(args.strSword, verses, args.strBooks, args.strRefs);
+    switch (read.result) {
+    case BibleRead::Ok:
+        return 0;
+    case BibleRead::NoModule:
+        std::fprintf(stderr, "tumo-verses: no Bible named %s is installed (see tumo-verses bibles)\n", read.what.c_str());
+        break;
+    case BibleRead::NoBook:
+        std::fprintf(stderr, "tumo-verses: %s has no book %s\n", args.strSword.c_str(), read.what.c_str());
+        break;
+    case BibleRead::NoReference:
+        std::fprintf(stderr, "tumo-verses: %s has no verse %s\n", args.strSword.c_str(), read.what.c_str());
+        break;
+    }
+    return EXIT_BAD_FILE;
+}
+#endif
+
+int Make(const Args& args)
+{
+    const bool bFortune = !args.strFortunes.empty();
+    const bool bCsv = !args.strCsv.empty();
+    const bool bSword = !args.strSword.empty();
+    if (bFortune + bCsv + bSword > 1)
+        return Usage("make takes one of --fortune, --csv and --sword");
+    const bool bOther = bFortune || bCsv || bSword;
+    if (args.operands.empty() || args.operands.size() > (bOther ? 1 : 2))
+        return Usage(!bOther  ? "make takes the verse file to make and at most one input file"
+                     : bFortune ? "make --fortune takes the verse file to make"
+                     : bCsv     ? "make --csv takes the verse file to make"
+                                : "make --sword takes the verse file to make");
+    if (args.bTitle && !bFortune)
+        return Usage("--title goes with --fortune");
+    if ((!args.strBooks.empty() || !args.strRefs.empty()) && !bSword)
+        return Usage("--books and --refs go with --sword");
+    if (!args.strEncoding.empty() && args.strEncoding != "utf-8" && args.strEncoding != "windows-1252")
+        return Usage("--encoding takes utf-8 or windows-1252");
+    const std::string& strPath = args.operands[0];
+
+    VerseArray verses;
+    std::string strInput;
+    if (bSword) {
+#ifdef TUMO_HAVE_SWORD
+        strInput = args.strSword;
+        if (const int rc = ReadSword(args, verses))
+            return rc;
+#endif
+    } else {
+        strInput = bFortune ? args.strFortunes : bCsv ? args.strCsv : args.operands.size() == 2 ? args.operands[1] : "-";
+        std::string text;
+        if (!ReadInput(strInput, text))
+            return EXIT_BAD_FILE;
+        if (bCsv) {
+            const TableProblem problem =
+                ParseTable(text, EndsWith(strInput, ".tsv") ? '\t' : ',', TableHeader::Auto, verses);
+            if (problem.kind == TableProblem::NoText) {
+                std::fprintf(stderr, "tumo-verses: %s: line %d: the row has no text\n", strInput.c_str(), problem.line);
+                return EXIT_BAD_FILE;
+            }
+            if (problem.kind == TableProblem::UnclosedQuote) {
+                std::fprintf(stderr, "tumo-verses: %s: line %d: a quote is not closed\n", strInput.c_str(), problem.line);
+                return EXIT_BAD_FILE;
+            }
+        } else {
+            verses = bFortune ? ParseFortunes(text, BaseName(strInput), args.bTitle) : ParseRecords(text);
+        }
+    }
     if (verses.GetSize() == 0)
         return FileError(strInput, "holds no verses");
     const VerseEncoding encoding = args.strEncoding == "utf-8" ? VerseEncoding::Utf8 : VerseEncoding::Windows1252;
@@ -262,6 +245,17 @@ int Make(const Args& args)
     std::fprintf(stderr, "tumo-verses: Couldn't save %s\n", strPath.c_str());
     return EXIT_BAD_FILE;
 }
+
+#ifdef TUMO_HAVE_SWORD
+int Bibles(const Args& args)
+{
+    if (!args.operands.empty())
+        return Usage("bibles takes no argument");
+    for (const BibleModule& module : ListBibles())
+        std::printf("%s\t%s\t%s\n", module.name.c_str(), module.language.c_str(), module.description.c_str());
+    return 0;
+}
+#endif
 
 struct FileCloser {
     FILE* pFile;
@@ -425,10 +419,22 @@ int Run(int argc, char** argv)
             } else if (arg == "--on-top" || arg == "--not-on-top") {
                 args.options.alwaysOnTop = arg == "--on-top";
                 args.bMakeOptions = true;
-            } else if (arg == "--fortune" || arg == "--encoding") {
+            } else if (arg == "--fortune" || arg == "--encoding" || arg == "--csv"
+#ifdef TUMO_HAVE_SWORD
+                       || arg == "--sword" || arg == "--books" || arg == "--refs"
+#endif
+            ) {
                 if (i + 1 >= argc)
                     return Usage((std::string(arg) + " takes a value").c_str());
-                (arg == "--fortune" ? args.strFortunes : args.strEncoding) = argv[++i];
+                std::string& strValue = arg == "--fortune" ? args.strFortunes
+                                        : arg == "--encoding" ? args.strEncoding
+                                        : arg == "--csv"      ? args.strCsv
+                                        : arg == "--sword"    ? args.strSword
+                                        : arg == "--books"    ? args.strBooks
+                                                              : args.strRefs;
+                strValue = argv[++i];
+                if (strValue.empty())
+                    return Usage((std::string(arg) + " takes a value").c_str());
                 args.bMakeOptions = true;
             } else if (arg == "--title") {
                 args.bTitle = true;
@@ -453,8 +459,8 @@ int Run(int argc, char** argv)
     if (strCommand == "make")
         return Make(args);
     if (args.bMakeOptions)
-        return Usage("--random, --in-order, --minutes, --on-top, --not-on-top, --fortune, --title and "
-                     "--encoding go with make only");
+        return Usage("--random, --in-order, --minutes, --on-top, --not-on-top, --fortune, --title, --csv, "
+                     "--sword, --books, --refs and --encoding go with make only");
     if (strCommand == "show")
         return Show(args);
     if (strCommand == "list")
@@ -463,6 +469,10 @@ int Run(int argc, char** argv)
         return Dump(args);
     if (strCommand == "info")
         return Info(args);
+#ifdef TUMO_HAVE_SWORD
+    if (strCommand == "bibles")
+        return Bibles(args);
+#endif
     return Usage(("unknown command " + strCommand).c_str());
 }
 
