@@ -6,13 +6,20 @@
 # safeeyes; root installs them here when it can).
 #
 # Goals: tumo at or under 35 MiB resident, under half the memory of the lighter of the two, and
-# at most 5 context switches of its main thread in the idle time. The script prints the figures
+# at most 5 context switches of its main thread a minute. The script prints the figures
 # and a verdict per goal, and exits 1 when tumo misses one. Not run in CI.
+#
 # With HOURS=off, today is off in tumo's active hours and its verses come every minute: the
 # figures are of tumo with a verse waiting for the hours, which looks at the clock once a minute;
 # the goals are the same.
-#   usage: [HOURS=off] [SHOW_AS=notification] bench/footprint.sh [IDLE_SECONDS]
-#   TUMO: the tumo program (default: build/display/tumo)
+#
+# With HOLD=1 tumo does not idle but holds a verse: XFCE's Do not disturb is on (xfconfd on the
+# bus, set with xfconf-query), a verse falls due a minute after the start and waits; the idle
+# time is measured from then on (give 600 for ten minutes held). It then also counts the bus
+# messages tumo sends (dbus-monitor), as messages a minute, and the goal is that holding costs no
+# more than idling: at most 5 main-thread context switches and one bus message a minute.
+#   usage: [HOURS=off] [HOLD=1] [SHOW_AS=notification] bench/footprint.sh [IDLE_SECONDS]
+#   TUMO: the tumo program (default: build/display/tumo); COMPARE=0: measure tumo alone
 #   SHOW_AS=notification: tumo shows verses as notifications, with dunst running as the server
 #   (its own figures are not counted)
 set -u
@@ -21,7 +28,9 @@ idle=${1:-60}
 TUMO=$(realpath -e "${TUMO:-$root/build/display/tumo}" 2>/dev/null) || TUMO=""
 [ -x "$TUMO" ] || { echo "tumo not found; build it first or set TUMO" >&2; exit 2; }
 
-if ! command -v workrave >/dev/null || ! command -v safeeyes >/dev/null; then
+# COMPARE=0: tumo alone, nothing installed.
+compare=${COMPARE:-1}
+if [ "$compare" = 1 ] && { ! command -v workrave >/dev/null || ! command -v safeeyes >/dev/null; }; then
     if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
         DEBIAN_FRONTEND=noninteractive apt-get install -y -qq workrave safeeyes >/dev/null 2>&1 ||
             echo "note: could not install workrave and safeeyes; measuring tumo alone"
@@ -65,11 +74,20 @@ if command -v dbus-daemon >/dev/null; then
     export DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS
 fi
 
+hold=${HOLD:-0}
 dir=$(work_dir)
+if [ "$hold" = 1 ]; then
+    command -v xfconf-query >/dev/null || { echo "HOLD=1 needs xfconf (apt-get install xfconf)" >&2; exit 2; }
+    dbus-update-activation-environment HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR DISPLAY >/dev/null 2>&1
+    xfconf-query -c xfce4-notifyd -p /do-not-disturb -n -t bool -s true || fail "xfconf-query failed"
+fi
 if [ "${HOURS:-}" = off ]; then
     make_verse_file "$dir/verses.tum" 1  # due after a minute, then waiting for the hours
     printf '[Tumo]\r\nFileName=%s\r\nLastVerse=0\r\n[Active Hours]\r\n%s=off\r\n' "$dir/verses.tum" \
         "$(LC_ALL=C date +%A)" >"$dir/tumo.ini"
+elif [ "$hold" = 1 ]; then
+    make_verse_file "$dir/verses.tum" 1  # due a minute after the start, then held
+    printf '[Tumo]\r\nFileName=%s\r\nLastVerse=0\r\n' "$dir/verses.tum" >"$dir/tumo.ini"
 else
     make_verse_file "$dir/verses.tum" 60  # no verse is due while we measure
     printf '[Tumo]\r\nFileName=%s\r\nLastVerse=0\r\n' "$dir/verses.tum" >"$dir/tumo.ini"
@@ -89,7 +107,7 @@ wait_window_gone 10 "Tumo (Version 1.0)"
 names=(tumo)
 pids=("$TUMO_PID")
 for prog in workrave safeeyes; do
-    command -v "$prog" >/dev/null || continue
+    [ "$compare" = 1 ] && command -v "$prog" >/dev/null || continue
     "$prog" >"$DESK_TMP/$prog.log" 2>&1 &
     DESK_PIDS+=($!)
     names+=("$prog")
@@ -99,7 +117,17 @@ done
 # Let every program finish starting (and load what it loads lazily) before measuring; with
 # HOURS=off, until tumo's verse has fallen due and waits.
 sleep 10
-[ "${HOURS:-}" = off ] && sleep 55
+[ "${HOURS:-}" = off ] && [ "$hold" != 1 ] && sleep 55
+if [ "$hold" = 1 ]; then
+    sleep 55  # the verse falls due, and waits
+    window_shown "Tumo" && fail "the verse came under Do not disturb"
+    unique=$(busctl --address="$DBUS_SESSION_BUS_ADDRESS" list --no-legend 2>/dev/null |
+        awk -v pid="$TUMO_PID" '$1 ~ /^:/ && $2 == pid {print $1; exit}')
+    [ -n "$unique" ] || fail "tumo is not on the bus"
+    dbus-monitor --address "$DBUS_SESSION_BUS_ADDRESS" "sender='$unique'" >"$DESK_TMP/monitor.out" 2>/dev/null &
+    DESK_PIDS+=($!)
+    sleep 1
+fi
 for i in "${!pids[@]}"; do
     kill -0 "${pids[i]}" 2>/dev/null || fail "${names[i]} did not keep running"
 done
@@ -146,8 +174,16 @@ for i in "${!pids[@]}"; do
     threads=$(ls /proc/"$p"/task | wc -l)
     printf '%-10s %10s %14s %16s %8s\n' "${names[i]}" "$(awk -v k="${rss[i]}" 'BEGIN {printf "%.1f", k / 1024}')" \
         "$main" "$all" "$threads"
-    [ "$i" -eq 0 ] && tumo_main=$main
+    [ "$i" -eq 0 ] && tumo_main=$main && tumo_all=$all
 done
+
+if [ "$hold" = 1 ]; then
+    window_shown "Tumo" && fail "the verse came under Do not disturb"
+    sent=$(grep -cE '^(method call|signal|method return|error)' "$DESK_TMP/monitor.out")
+    per_minute=$(awk -v n="$sent" -v s="$idle" 'BEGIN {printf "%.1f", n * 60 / s}')
+    echo "held ${idle}s: tumo sent $sent bus messages ($per_minute a minute);" \
+        "$(awk -v n="$tumo_all" -v s="$idle" 'BEGIN {printf "%.2f", n / s}') context switches a second (all threads)"
+fi
 
 ok=0
 verdict() { if [ "$1" = yes ]; then echo "  met:    $2"; else echo "  missed: $2"; ok=1; fi; }
@@ -163,5 +199,9 @@ if [ "${#pids[@]}" -gt 1 ]; then
 else
     echo "  (no Workrave or Safe Eyes to compare with)"
 fi
-verdict "$([ "$tumo_main" -le 5 ] && echo yes)" "tumo main thread <= 5 context switches in ${idle}s idle"
+verdict "$([ "$tumo_main" -le $((5 * (idle + 59) / 60)) ] && echo yes)" \
+    "tumo main thread <= 5 context switches a minute ($tumo_main in ${idle}s)"
+if [ "$hold" = 1 ]; then
+    verdict "$([ "$sent" -le $(( (idle + 59) / 60 )) ] && echo yes)" "tumo sends at most one bus message a minute while it holds a verse"
+fi
 exit "$ok"

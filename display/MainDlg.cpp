@@ -41,7 +41,8 @@ constexpr std::uint32_t kMsPerMinute = 60000;
 constexpr std::uint32_t kDefaultAwayMinutes = 5;
 constexpr int kMaxAwayMinutes = 240;
 // How often a waiting verse looks whether the user is back.
-constexpr UINT kHoldLookMs = 1000;
+// The desktop posts this when what it says of the user may have changed.
+constexpr UINT WM_DESKTOP_USER = WM_USER + 1;
 // How often a pause looks at the clock: the timers stand still through a suspend and ignore a
 // change of the clock, the clock does not.
 constexpr std::time_t kPauseLookSeconds = 60;
@@ -53,6 +54,7 @@ BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
     ON_WM_QUERYDRAGICON()
     ON_REGISTERED_MESSAGE(WM_TRAY_NOTIFY, OnTrayNotify)
     ON_REGISTERED_MESSAGE(WM_VERSE_NOTICE, OnVerseNotice)
+    ON_MESSAGE(WM_DESKTOP_USER, OnDesktopUser)
     ON_COMMAND(ID_TRAY_SHOW, OnTrayShow)
     ON_COMMAND(ID_TRAY_QUIT, OnCloseCommand)
     ON_COMMAND(ID_FILE_SETUP, OnSetup)
@@ -138,6 +140,7 @@ BOOL CMainDlg::OnInitDialog()
     }
 
     LoadHoldSettings();
+    Services().WatchUser(m_hWnd, WM_DESKTOP_USER, static_cast<unsigned long long>(m_nAwayMinutes) * kMsPerMinute);
     if (LoadSettings()) {
         // A pause that outlived the last run goes on; one that ended meanwhile is over.
         if (LoadPause()) {
@@ -355,8 +358,6 @@ void CMainDlg::OnStartStop()
 {
     if (m_bRunning) {
         KillTimer(DISPLAY_TIMER_ID);
-        if (m_wait != Wait::None)
-            KillTimer(HOLD_TIMER_ID);
         m_wait = Wait::None;
         m_tNextVerse = 0;
         m_bDueVerseOut = FALSE;
@@ -393,9 +394,9 @@ void CMainDlg::OnStartStop()
 }
 
 // The display timer's tick brings the next verse, unless it falls outside the active hours or
-// the user is busy or away: then it waits, the display timer stopped, and the hold timer looks
-// whether it may come (every second for a hold; once a minute, and at their start, for the
-// hours, by the wall clock, so that a change of the clock or a suspend does not fool it).
+// the user is busy or away: then it waits, the display timer stopped. The hold timer looks at
+// the hours (once a minute, and at their start, by the wall clock, so that a change of the clock
+// or a suspend does not fool it); for the user, the desktop says when that may have changed.
 void CMainDlg::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == PAUSE_TIMER_ID) {
@@ -409,20 +410,16 @@ void CMainDlg::OnTimer(UINT_PTR nIDEvent)
         return;
     }
     if (nIDEvent == HOLD_TIMER_ID) {
+        KillTimer(HOLD_TIMER_ID);
         const Wait wait = WaitReason();
         if (wait == Wait::None) {
-            KillTimer(HOLD_TIMER_ID);
             m_wait = Wait::None;
             DeliverVerse();
             return;
         }
-        const bool hours = wait == Wait::OffHours || m_wait == Wait::OffHours;
-        if (wait != m_wait || hours) {
-            m_wait = wait;
-            if (hours)
-                ArmHoldTimer();
-            UpdateTrayTip();  // also "tomorrow" turning into today at midnight
-        }
+        m_wait = wait;
+        ArmHoldTimer();
+        UpdateTrayTip();  // also "tomorrow" turning into today at midnight
         return;
     }
 
@@ -437,10 +434,30 @@ void CMainDlg::OnTimer(UINT_PTR nIDEvent)
     DeliverVerse();
 }
 
+// What the desktop says of the user may have changed: a verse waiting for them comes once they
+// are back (one waiting for the hours goes on waiting for the hold timer).
+LRESULT CMainDlg::OnDesktopUser(WPARAM, LPARAM)
+{
+    if (m_wait == Wait::None || m_wait == Wait::OffHours)
+        return 0;
+    const Wait wait = WaitReason();
+    if (wait == Wait::None) {
+        m_wait = Wait::None;
+        DeliverVerse();
+    } else if (wait != m_wait) {
+        m_wait = wait;
+        ArmHoldTimer();
+        UpdateTrayTip();
+    }
+    return 0;
+}
+
+// Only a verse waiting for the active hours needs the clock: the hold timer is set for their
+// start, and to look once a minute meanwhile. A verse waiting for the user needs none.
 BOOL CMainDlg::ArmHoldTimer()
 {
     if (m_wait != Wait::OffHours)
-        return SetTimer(HOLD_TIMER_ID, kHoldLookMs, nullptr) != 0;
+        return TRUE;
     const std::time_t now = Services().Time();
     const std::time_t start = m_hours.ActiveFrom(now);
     const std::time_t left = start ? std::clamp<std::time_t>(start - now, 1, kPauseLookSeconds) : kPauseLookSeconds;
@@ -477,7 +494,7 @@ CMainDlg::Wait CMainDlg::WaitReason()
 {
     if (!m_hours.IsActive(Services().Time()))
         return Wait::OffHours;
-    if (m_bHoldWhileAway && Services().Away(static_cast<unsigned long long>(m_nAwayMinutes) * kMsPerMinute))
+    if (m_bHoldWhileAway && Services().Away())
         return Wait::Away;
     if (m_bHoldWhileBusy) {
         switch (Services().Busy()) {
@@ -532,12 +549,14 @@ void CMainDlg::OnHoldWhileBusy()
 {
     m_bHoldWhileBusy = !m_bHoldWhileBusy;
     WritePrivateProfileStringA(kSettingsSection, kHoldBusyKey, m_bHoldWhileBusy ? "1" : "0", m_szIniPath);
+    PostMessage(WM_DESKTOP_USER);  // a verse held for it may come now
 }
 
 void CMainDlg::OnHoldWhileAway()
 {
     m_bHoldWhileAway = !m_bHoldWhileAway;
     WritePrivateProfileStringA(kSettingsSection, kHoldAwayKey, m_bHoldWhileAway ? "1" : "0", m_szIniPath);
+    PostMessage(WM_DESKTOP_USER);  // a verse held for it may come now
 }
 
 // The window writes what OK accepted to the settings file itself; the display then takes it up:
@@ -657,8 +676,7 @@ void CMainDlg::EndTumo()
 {
     if (m_bRunning)
         KillTimer(DISPLAY_TIMER_ID);
-    if (m_wait != Wait::None)
-        KillTimer(HOLD_TIMER_ID);
+    Services().WatchUser(nullptr, 0, 0);
     if (m_tPausedUntil)
         KillTimer(PAUSE_TIMER_ID);
     m_show.Close();

@@ -53,6 +53,7 @@ public:
 
     // The window, the tray and the File menu.
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDesktopUser(WPARAM wParam, LPARAM lParam);
     void OnTrayShow();
     void OnFileOpen();
     void OnSetup();

@@ -114,10 +114,14 @@ public:
     // the clock and runs on through a suspend.
     virtual std::time_t Time() = 0;
 
-    // What the desktop says of its user now. A desktop that cannot tell says not busy, not away.
+    // What the desktop's sources last said of its user; asking never waits on them. A desktop
+    // that cannot tell, or a source that has not answered yet, says not busy, not away.
     virtual UserBusy Busy() = 0;
-    // The screen is locked or its saver runs, or no keyboard or mouse input came for `idleMs`.
-    virtual bool Away(unsigned long long idleMs) = 0;
+    // The screen is locked or blanked, or no keyboard or mouse input came for the away time.
+    virtual bool Away() = 0;
+    // From now on the desktop posts `message` to `window` whenever what Busy or Away says may
+    // have changed, with `awayMs` of no input counting as away; a null window ends it.
+    virtual void WatchUser(HWND window, UINT message, unsigned long long awayMs) = 0;
 
     // The screens, the primary one first.
     virtual std::vector<MonitorInfo> Monitors() = 0;

@@ -4,7 +4,8 @@ desktop entry and the metainfo, po4a for the man pages, and a reader of res/ for
 templates, menus and the string table, whose texts the resource layer looks up as they stand.
 
     po/update-pot.py            rewrite po/tumo.pot
-    po/update-pot.py --check    exit 1, with a diff, when po/tumo.pot is not what the sources give
+    po/update-pot.py --check    exit 1, with a diff, when po/tumo.pot's texts are not what the sources give
+                                (the places of the texts in the code may have moved)
 """
 import difflib
 import pathlib
@@ -138,13 +139,18 @@ def make_pot():
     return header + "\n" + body
 
 
+def without_places(pot):
+    """The template's lines but the places ("#: file:line"), which move with every edit of the code."""
+    return [line for line in pot.splitlines(True) if not line.startswith("#:")]
+
+
 def main():
     pot = make_pot()
     if sys.argv[1:] == ["--check"]:
-        current = POT.read_text(encoding="utf-8") if POT.exists() else ""
-        if current == pot:
+        current = without_places(POT.read_text(encoding="utf-8") if POT.exists() else "")
+        if current == without_places(pot):
             return 0
-        sys.stdout.writelines(difflib.unified_diff(current.splitlines(True), pot.splitlines(True),
+        sys.stdout.writelines(difflib.unified_diff(current, without_places(pot),
                                                    "po/tumo.pot", "from the sources"))
         print("po/tumo.pot is not current: run po/update-pot.py", file=sys.stderr)
         return 1

@@ -89,8 +89,8 @@
 
 // The main window's display timer and its notification-area icon
 #define DISPLAY_TIMER_ID 1
-// A due verse waiting for the user looks again with this timer; a pause looks for its end
 #define HOLD_TIMER_ID 2
+// A due verse waiting for the user looks again with this timer; a pause looks for its end
 #define PAUSE_TIMER_ID 3
 #define TRAY_ICON_ID 1
 

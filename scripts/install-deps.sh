@@ -3,7 +3,7 @@
 # Runs apt-get as root, or through sudo.
 set -eu
 
-packages="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxss-dev libgtest-dev libgmock-dev
+packages="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxss-dev libxext-dev libglib2.0-dev gsettings-desktop-schemas libgtest-dev libgmock-dev
   libbenchmark-dev clang libclang-rt-14-dev fonts-dejavu-core
   xvfb xauth xdotool wmctrl openbox trayer x11-utils x11-xserver-utils imagemagick python3 bible-kjv fortunes-zh fortunes-ru
   fonts-wqy-microhei libglib2.0-bin xfwm4 xfce4-panel xfconf

@@ -1,6 +1,6 @@
-// The screens, and what this desktop lets the holds and the notifications see: which of the
-// sources the presence readers ask are there. Asked when the Options window opens; one call
-// to the bus daemon for the names on the bus, none to the sources themselves.
+// The screens, and what this desktop lets the holds and the notifications see: the sources the
+// presence monitor hears answer now. Asked when the Options window opens; one call to the bus
+// daemon for the notification server's name, none to the sources themselves.
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QGuiApplication>
@@ -9,11 +9,9 @@
 #include <cmath>
 
 #include "platform/qt/handles.h"
+#include "platform/qt/presence.h"
 #include "platform/qt/qtservices.h"
 
-// The X11 headers last: their macros (None, Bool, Status) would break Qt's.
-#include <X11/Xlib.h>
-#include <X11/extensions/scrnsaver.h>
 
 using platform::FromQt;
 
@@ -50,34 +48,36 @@ DesktopFact QtDesktopServices::NotificationsFact(bool onTheBus)
 std::vector<DesktopFact> QtDesktopServices::DesktopFacts()
 {
     using Topic = DesktopFact::Topic;
+    using Source = presence::Monitor::Source;
+    presence::Monitor& monitor = Presence();
+    // The sources that answer now, as the holds hear them.
+    const auto said = [&monitor](Source s) { return monitor.Said(s).has_value(); };
+    const auto fact = [](Topic topic, const char* how) { return DesktopFact{topic, how != nullptr, how ? how : ""}; };
+    const char* doNotDisturb = said(Source::NotificationsInhibited) ? "KDE"
+                               : said(Source::XfceDoNotDisturb)     ? "XFCE"
+                               : said(Source::SettingsBanners) || said(Source::PortalBanners) || said(Source::IdleInhibited)
+                                   ? "GNOME"
+                                   : nullptr;
+    const char* locked = said(Source::GnomeScreenSaver)         ? "GNOME"
+                         : said(Source::FreedesktopScreenSaver) ? "org.freedesktop.ScreenSaver"
+                         : monitor.SeesScreenLock()             ? "X11"
+                                                                : nullptr;
+    const char* idle = said(Source::MutterIdle) ? "GNOME"
+                       : said(Source::KdeIdle) && !monitor.SeesFullScreen() ? "org.freedesktop.ScreenSaver"
+                       : monitor.SeesIdleTime()                              ? "X11"
+                                                                             : nullptr;
+
     QStringList names;
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected() && bus.interface())
         names = bus.interface()->registeredServiceNames().value();
-    const auto has = [&names](const char* name) { return names.contains(QLatin1String(name)); };
-
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display* display = x11 ? x11->display() : nullptr;
-    int event = 0, error = 0;
-    const bool xIdle = display && XScreenSaverQueryExtension(display, &event, &error);
-
-    const auto fact = [](Topic topic, const char* how) { return DesktopFact{topic, how != nullptr, how ? how : ""}; };
     const bool gnome = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':')).contains(QLatin1String("GNOME"));
-    const char* screenSaver = has("org.gnome.ScreenSaver")         ? "GNOME"
-                              : has("org.freedesktop.ScreenSaver") ? "org.freedesktop.ScreenSaver"
-                                                                   : nullptr;
     return {
-        fact(Topic::FullScreen, x11 ? "X11" : nullptr),
-        fact(Topic::DoNotDisturb, has("org.xfce.Xfconf")                 ? "XFCE"
-                                  : has("org.freedesktop.portal.Desktop") ? "GNOME"
-                                                                          : nullptr),
-        fact(Topic::LockedScreen, screenSaver),
-        fact(Topic::IdleTime, has("org.gnome.Mutter.IdleMonitor")       ? "GNOME"
-                              : has("org.freedesktop.ScreenSaver")      ? "org.freedesktop.ScreenSaver"
-                              : xIdle                                   ? "X11"
-                                                                        : nullptr),
-        NotificationsFact(has("org.freedesktop.Notifications")),
+        fact(Topic::FullScreen, monitor.SeesFullScreen() ? "X11" : nullptr),
+        fact(Topic::DoNotDisturb, doNotDisturb),
+        fact(Topic::LockedScreen, locked),
+        fact(Topic::IdleTime, idle),
+        NotificationsFact(names.contains(QStringLiteral("org.freedesktop.Notifications"))),
         // Where there is none, whether this is GNOME, which has a tray only with an extension.
         DesktopFact{Topic::Tray, HasTray(), gnome ? "GNOME" : ""},
     };

@@ -271,7 +271,13 @@ Notices& QtDesktopServices::TheNotices()
 bool QtDesktopServices::ShowNotice(const NoticeRequest& request) { return TheNotices().Show(request); }
 void QtDesktopServices::CloseNotice() { TheNotices().Close(); }
 NotificationServer QtDesktopServices::Notifications() { return TheNotices().Server(); }
-QtDesktopServices::~QtDesktopServices() = default;
+
+QtDesktopServices::~QtDesktopServices()
+{
+    // After the toolkit has gone, its connections are closed: nothing of the monitor's is let go.
+    if (!QCoreApplication::instance())
+        (void)m_presence.release();
+}
 
 int QtDesktopServices::MessageBox(HWND owner, const CString& text, const CString& caption, UINT type)
 {
@@ -475,6 +481,12 @@ void QtDesktopServices::WindowDestroyed(HWND hWnd)
     // The folder is let go with the window that answers for it, while the toolkit still runs.
     if (m_folderClaim && m_folderClaim->Window() == hWnd)
         m_folderClaim.reset();
+    // So is what the desktop says of the user, while the toolkit's connections still stand.
+    if (m_presence && m_presenceWindow == hWnd) {
+        QObject::disconnect(m_presenceWatch);
+        m_presenceWindow = nullptr;
+        m_presence.reset();
+    }
     for (auto it = m_timers.begin(); it != m_timers.end();)
         it = it->first.first == hWnd ? m_timers.erase(it) : std::next(it);
     for (auto it = m_trays.begin(); it != m_trays.end();)
@@ -483,21 +495,38 @@ void QtDesktopServices::WindowDestroyed(HWND hWnd)
 
 std::time_t QtDesktopServices::Time() { return std::time(nullptr); }
 
+presence::Monitor& QtDesktopServices::Presence()
+{
+    if (!m_presence)
+        m_presence = std::make_unique<presence::Monitor>(QDBusConnection::sessionBus());
+    return *m_presence;
+}
+
 UserBusy QtDesktopServices::Busy()
 {
-    if (presence::FullScreenWindow().Active())
+    presence::Monitor& monitor = Presence();
+    if (monitor.FullScreen())
         return UserBusy::FullScreen;
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    if (presence::DoNotDisturb(bus).On() || presence::IdleInhibited(bus).On())
+    if (monitor.DoNotDisturb())
         return UserBusy::DoNotDisturb;
     return UserBusy::No;
 }
 
-bool QtDesktopServices::Away(unsigned long long idleMs)
+bool QtDesktopServices::Away()
 {
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    if (presence::ScreenLock(bus).Active())
-        return true;
-    const auto idle = presence::IdleTime(bus).Milliseconds();
-    return idle && *idle >= idleMs;
+    presence::Monitor& monitor = Presence();
+    return monitor.Locked() || monitor.Idle();
 }
+
+void QtDesktopServices::WatchUser(HWND window, UINT message, unsigned long long awayMs)
+{
+    presence::Monitor& monitor = Presence();
+    QObject::disconnect(m_presenceWatch);
+    m_presenceWindow = window;
+    if (!window)
+        return;
+    monitor.SetAwayTime(awayMs);
+    m_presenceWatch = QObject::connect(&monitor, &presence::Monitor::Changed, this,
+                                       [window, message] { PostMessage(window, message, 0, 0); });
+}
+

@@ -11,6 +11,9 @@
 class FolderClaim;
 class Notices;
 class QTimer;
+namespace presence {
+class Monitor;
+}
 class TrayIcon;
 
 class QtDesktopServices : public QObject, public DesktopServices {
@@ -36,7 +39,8 @@ public:
     void WindowDestroyed(HWND hWnd) override;
     std::time_t Time() override;
     UserBusy Busy() override;
-    bool Away(unsigned long long idleMs) override;
+    bool Away() override;
+    void WatchUser(HWND window, UINT message, unsigned long long awayMs) override;
     std::vector<MonitorInfo> Monitors() override;
     std::vector<DesktopFact> DesktopFacts() override;
 
@@ -49,9 +53,13 @@ private:
     void StartSlice(Timer& t);
     Notices& TheNotices();
     DesktopFact NotificationsFact(bool onTheBus);
+    presence::Monitor& Presence();
 
     std::map<std::pair<HWND, UINT_PTR>, Timer> m_timers;
     std::map<std::pair<HWND, UINT>, std::unique_ptr<TrayIcon>> m_trays;
     std::unique_ptr<FolderClaim> m_folderClaim;
     std::unique_ptr<Notices> m_notices;
+    std::unique_ptr<presence::Monitor> m_presence;  // made when first asked
+    HWND m_presenceWindow = nullptr;
+    QMetaObject::Connection m_presenceWatch;
 };

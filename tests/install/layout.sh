@@ -68,6 +68,12 @@ for lang in $(cat "$BUILD/data/linguas/LINGUAS"); do
     [ -f "$man" ] || fail "the $lang man page $page.1 is not installed"
     ! grep -q "@TUMO_" "$man" || fail "the $lang man page $page.1 keeps a placeholder"
     LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z "$man" 2>"$tmp/man.log"  # -k: the page is UTF-8
+    # Chinese, Japanese and Korean text has no spaces for groff to stretch a line to the margin
+    # (lintian lets these pass for the same reason); a line it cannot break still fails.
+    case $lang in
+      zh*|ja*|ko*) grep -v "warning \[.*\]: cannot adjust line" "$tmp/man.log" >"$tmp/man.cjk" || :
+                   mv "$tmp/man.cjk" "$tmp/man.log" ;;
+    esac
     [ ! -s "$tmp/man.log" ] || { cat "$tmp/man.log"; fail "the $lang man page $page.1 gives warnings"; }
     cmp -s "$man" "$p/share/man/man1/$page.1" && fail "the $lang man page $page.1 is the English one"
   done

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/window.h"
@@ -27,11 +28,27 @@ UserBusy TestDesktop::Busy()
     return busy;
 }
 
-bool TestDesktop::Away(unsigned long long ms)
+bool TestDesktop::Away()
 {
     looks.push_back(m_now);
-    awayAsked.push_back(ms);
-    return locked || idleMs >= ms;
+    return locked || (awayMs > 0 && idleMs >= awayMs);
+}
+
+void TestDesktop::WatchUser(HWND window, UINT message, unsigned long long ms)
+{
+    if (!window) {
+        m_userWatch.reset();
+        return;
+    }
+    m_userWatch = {window, message};
+    awayMs = ms;
+}
+
+void TestDesktop::UserChanged()
+{
+    if (m_userWatch)
+        ::PostMessage(m_userWatch->first, m_userWatch->second, 0, 0);
+    QCoreApplication::processEvents();
 }
 
 TestDesktop::~TestDesktop() { SetServices(m_previous); }

@@ -75,7 +75,12 @@ public:
     bool locked = false;                    // screen locked or its saver running
     unsigned long long idleMs = 0;          // since the last keyboard or mouse input
     std::vector<unsigned long long> looks;  // the virtual times the program asked, busy or away
-    std::vector<unsigned long long> awayAsked;  // the idle times Away was asked about
+    // The away time the program watches the user with, and whether it watches.
+    unsigned long long awayMs = 0;
+    bool Watching() const { return m_userWatch.has_value(); }
+    // Tells the program watching that what the desktop says of the user may have changed, and
+    // lets it act on that.
+    void UserChanged();
 
     // ---- the tray ----
 
@@ -133,7 +138,8 @@ public:
     std::vector<MonitorInfo> Monitors() override { return monitors; }
     std::vector<DesktopFact> DesktopFacts() override { return facts; }
     UserBusy Busy() override;
-    bool Away(unsigned long long ms) override;
+    bool Away() override;
+    void WatchUser(HWND window, UINT message, unsigned long long awayMs) override;
 
 private:
     struct ExpectedBox {
@@ -157,6 +163,7 @@ private:
         WPARAM wParam;
     };
     std::optional<Claim> m_claim;
+    std::optional<std::pair<HWND, UINT>> m_userWatch;
     unsigned long long m_now = 0;
     std::time_t m_wallStart;
     long long m_wallMoved = 0;

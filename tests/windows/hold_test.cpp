@@ -1,5 +1,6 @@
-// A due verse waits while the user is busy or away, and comes once when they are back; what the
-// user asks for is never held; a timed verse over Tumo's own editor leaves the keyboard there.
+// A due verse waits while the user is busy or away, and comes once when the desktop says they are
+// back; the desktop is asked only then and when the verse falls due; what the user asks for is
+// never held; a timed verse over Tumo's own editor leaves the keyboard there.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -36,7 +37,11 @@ protected:
         desktop.locked = locked;
         desktop.idleMs = idleMs;
     }
-    void Back() { SetUser(UserBusy::No, false, 0); }
+    void Back()
+    {
+        SetUser(UserBusy::No, false, 0);
+        desktop.UserChanged();
+    }
 };
 
 // ---- what holds a verse, and its end ----
@@ -63,7 +68,6 @@ TEST_P(HoldCaseTest, ADueVerseWaitsAndComesOnceWhenTheUserIsBack)
             NextPopup();
             desktop.Advance(kMinute);
             EXPECT_EQ(shown.size(), 1u) << "not held";
-            EXPECT_FALSE(Timer(h, HOLD_TIMER_ID));
             Quit(h, true);
             return;
         }
@@ -75,13 +79,13 @@ TEST_P(HoldCaseTest, ADueVerseWaitsAndComesOnceWhenTheUserIsBack)
         EXPECT_TRUE(shown.empty());
         EXPECT_EQ(Setting("LastVerse"), "0") << "the position waits with the verse";
 
-        Back();
         NextPopup([&](HWND) { EXPECT_EQ(desktop.TrayIcon()->tip, "Tumo Started"); });
-        desktop.Advance(kSecond);
-        ASSERT_EQ(shown.size(), 1u) << "one verse, within a second of the user's return";
+        Back();
+        ASSERT_EQ(shown.size(), 1u) << "one verse, as soon as the desktop says the user is back";
         EXPECT_EQ(shown[0].reference, "Ref 0");
         EXPECT_EQ(Setting("LastVerse"), "1") << "the position moved on once";
-        EXPECT_FALSE(Timer(h, HOLD_TIMER_ID));
+        desktop.UserChanged();
+        EXPECT_EQ(shown.size(), 1u) << "a second word from the desktop brings no second verse";
         EXPECT_EQ(Timer(h), kMinute);
         EXPECT_EQ(desktop.TrayIcon()->tip, RunningTip(h));
 
@@ -129,12 +133,11 @@ TEST_P(AwayTimeTest, TheSettingsGiveTheIdleTimeThatCountsAsAway)
     const AwayTimeCase& c = GetParam();
     Starting(c.settings);
     RunMain([&](HWND h) {
-        NextPopup();
-        desktop.Advance(kMinute);
-        ASSERT_FALSE(desktop.awayAsked.empty());
-        EXPECT_EQ(desktop.awayAsked.back(), c.minutes * kMinute);
+        EXPECT_TRUE(desktop.Watching());
+        EXPECT_EQ(desktop.awayMs, c.minutes * kMinute);
         Quit(h, true);
     });
+    EXPECT_FALSE(desktop.Watching()) << "the desktop still posts to a window that is gone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Hold, AwayTimeTest,
@@ -153,30 +156,36 @@ TEST_F(HoldTest, TheTipFollowsTheReasonWhileTheVerseWaits)
         desktop.Advance(kMinute);
         EXPECT_EQ(desktop.TrayIcon()->tip, "Tumo Started\nWaiting: full screen");
         SetUser(UserBusy::FullScreen, true, 0);
-        desktop.Advance(kSecond);
+        desktop.UserChanged();
         EXPECT_EQ(desktop.TrayIcon()->tip, "Tumo Started\nWaiting until you are back");
         SetUser(UserBusy::DoNotDisturb, false, 0);
-        desktop.Advance(kSecond);
+        desktop.UserChanged();
         EXPECT_EQ(desktop.TrayIcon()->tip, "Tumo Started\nWaiting: do not disturb");
         EXPECT_TRUE(shown.empty());
         Quit(h, true);
     });
 }
 
-// Nothing is asked of the desktop until a verse is due; while one waits, once a second.
-TEST_F(HoldTest, TheDesktopIsAskedWhenAVerseIsDueAndThenOnceASecond)
+// Nothing is asked of the desktop until a verse is due; while one waits, only when the desktop
+// says something changed: no look runs by the clock.
+TEST_F(HoldTest, TheDesktopIsAskedWhenAVerseIsDueAndWhenItSaysSomethingChanged)
 {
     Starting();
     RunMain([&](HWND h) {
-        desktop.Advance(kMinute - 1);
-        EXPECT_TRUE(desktop.looks.empty());
         SetUser(UserBusy::DoNotDisturb, false, 0);
-        desktop.Advance(1 + 30 * kSecond);
-        const std::set<unsigned long long> times(desktop.looks.begin(), desktop.looks.end());
-        std::vector<unsigned long long> expected;
-        for (unsigned s = 0; s <= 30; ++s)
-            expected.push_back(kMinute + s * kSecond);
-        EXPECT_EQ(std::vector<unsigned long long>(times.begin(), times.end()), expected);
+        desktop.UserChanged();
+        desktop.Advance(kMinute - 1);
+        EXPECT_TRUE(desktop.looks.empty()) << "asked while no verse was due";
+        desktop.Advance(1);
+        ASSERT_FALSE(desktop.looks.empty());
+        EXPECT_EQ(std::set<unsigned long long>(desktop.looks.begin(), desktop.looks.end()),
+                  std::set<unsigned long long>{kMinute});
+        desktop.looks.clear();
+        desktop.Advance(30 * kMinute);
+        EXPECT_TRUE(desktop.looks.empty()) << "asked by the clock while the verse waits";
+        desktop.UserChanged();
+        EXPECT_FALSE(desktop.looks.empty());
+        EXPECT_TRUE(shown.empty());
         Quit(h, true);
     });
 }
@@ -189,7 +198,6 @@ TEST_F(HoldTest, StopWhileAVerseWaitsDropsItAndStartBeginsAFullInterval)
         SetUser(UserBusy::FullScreen, false, 0);
         desktop.Advance(kMinute);
         driver::Click(h, IDC_START_STOP);
-        EXPECT_FALSE(Timer(h, HOLD_TIMER_ID));
         EXPECT_EQ(desktop.TrayIcon()->tip, "Tumo Stopped");
         Back();
         desktop.Advance(10 * kMinute);
@@ -199,7 +207,7 @@ TEST_F(HoldTest, StopWhileAVerseWaitsDropsItAndStartBeginsAFullInterval)
         EXPECT_EQ(Timer(h), kMinute);
         SetUser(UserBusy::FullScreen, false, 0);
         desktop.Advance(kMinute);
-        EXPECT_TRUE(Timer(h, HOLD_TIMER_ID));
+        EXPECT_EQ(desktop.TrayIcon()->tip, "Tumo Started\nWaiting: full screen");
         Quit(h, true);
     });
     EXPECT_TRUE(shown.empty());
@@ -261,10 +269,9 @@ TEST_F(HoldTest, TurningTheHoldOffBringsTheWaitingVerse)
     RunMain([&](HWND h) {
         SetUser(UserBusy::FullScreen, false, 0);
         desktop.Advance(kMinute);
-        Tray("Hold While Busy");
-        EXPECT_TRUE(shown.empty());
         NextPopup();
-        desktop.Advance(kSecond);
+        Tray("Hold While Busy");
+        driver::Process();
         EXPECT_EQ(shown.size(), 1u);
         Quit(h, true);
     });

@@ -131,10 +131,10 @@ TEST_F(PauseTest, APauseWaitsOutAVerseThatWaitsForTheUser)
     RunMain([&](HWND h) {
         desktop.busy = UserBusy::FullScreen;
         desktop.Advance(kMinute);
-        ASSERT_TRUE(Timer(h, HOLD_TIMER_ID));
+        ASSERT_EQ(desktop.TrayIcon()->tip, "Tumo Started\nWaiting: full screen");
         Tray("Pause for 1 Hour");
-        EXPECT_FALSE(Timer(h, HOLD_TIMER_ID));
         desktop.busy = UserBusy::No;
+        desktop.UserChanged();
         desktop.Advance(kMinute);
         EXPECT_TRUE(shown.empty());
         Quit(h, false);
