@@ -51,8 +51,8 @@ wait_window 20 "$MAIN" main
     fail "tumo runs in $(readlink -f "/proc/$TUMO_PID/cwd"), expected $config"
 note "started as the desktop entry starts it: running in $config"
 
-# File > Help: the items are Open, Setup, Help.
-keys "$main" alt+f Down Down Return
+# File > Help: the items are Open, Setup, Options..., Help.
+keys "$main" alt+f Down Down Down Return
 opened_help() { grep -qx "file://$data/help/tumo.htm" "$DESK_TMP/opened" 2>/dev/null; }
 wait_until 10 "xdg-open to be asked for the help page" opened_help
 window_shown "Error" && fail "File > Help gave an error"
@@ -80,7 +80,7 @@ start_entry "$bare"
 wait_window 20 "$MAIN" main
 sleep 1
 window_shown "tumo" && fail "the remembered sample gave a message"
-keys "$main" alt+f Down Down Return
+keys "$main" alt+f Down Down Down Return
 wait_window 10 "Error" error
 send_key "$error" Return
 wait_window_gone 10 "Error"
