@@ -215,8 +215,9 @@ TEST_F(WindowPlacementTest, AWindowGrowsOnlyAsFarAsTheScreenAllows)
         EXPECT_GE(grown.width(), size.width());
         EXPECT_GE(grown.height(), size.height());
         // The editor is the tallest: it takes (nearly) the whole height, not more.
-        if (name == "editor")
+        if (name == "editor") {
             EXPECT_GE(grown.height(), work.height() * 8 / 10) << grown.height() << " of " << work.height();
+        }
     }
 }
 
