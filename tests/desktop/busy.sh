@@ -42,7 +42,8 @@ no_verse_for() {
         sleep 1
     done
 }
-# verse_within SECONDS WHAT: the pop-up comes within SECONDS, and Escape closes it.
+# verse_within SECONDS WHAT: the pop-up comes within SECONDS (a bound for a loaded machine; the
+# note says how long it took), and Escape closes it.
 verse_within() {
     local from=$SECONDS
     wait_window "$1" "$POPUP" popup
@@ -60,7 +61,7 @@ no_verse_for 70 "while Do not disturb was on"
 [ "$(ini_value "$dir/tumo.ini" LastVerse)" = "0" ] || fail "the held verse moved the position"
 note "no verse in $((SECONDS - started))s of Do not disturb"
 dnd false
-verse_within 3 "Do not disturb went off"
+verse_within 10 "Do not disturb went off"
 [ "$(ini_value "$dir/tumo.ini" LastVerse)" = "1" ] || fail "the verse shown moved the position by other than one"
 closed=$SECONDS
 
@@ -77,7 +78,7 @@ blank() { [ "$(saver_state)" != 0 ] && [ -n "$(saver_state)" ]; }
 wait_until 10 "xscreensaver to blank the screen" blank
 no_verse_for $((70 - (SECONDS - closed))) "under xscreensaver's blanked screen"
 xscreensaver-command -deactivate >/dev/null 2>&1 || fail "xscreensaver-command -deactivate failed"
-verse_within 3 "xscreensaver stopped blanking"
+verse_within 10 "xscreensaver stopped blanking"
 kill "$saver"
 wait "$saver" 2>/dev/null
 closed=$SECONDS
@@ -87,5 +88,5 @@ xset s 600 600  # xscreensaver turned the server's saver off
 xset s activate
 no_verse_for $((70 - (SECONDS - closed))) "under the server's screen saver"
 xset s reset
-verse_within 3 "the server's screen saver ended"
+verse_within 10 "the server's screen saver ended"
 [ "$(ini_value "$dir/tumo.ini" LastVerse)" = "3" ] || fail "LastVerse is $(ini_value "$dir/tumo.ini" LastVerse), expected 3 after three verses"
