@@ -271,3 +271,18 @@ TableProblem ParseTable(std::string_view input, char separator, TableHeader head
     verses = std::move(read);
     return {};
 }
+
+bool ReadWholeStream(std::FILE* pFile, std::string& out)
+{
+    char buffer[1 << 16];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), pFile)) > 0)
+        out.append(buffer, n);
+    return std::ferror(pFile) == 0;
+}
+
+std::string PathBaseName(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}

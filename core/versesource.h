@@ -3,6 +3,7 @@
 // breaks and UTF-8 texts; text that is not UTF-8 is read as Windows-1252.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,14 @@ enum class SourceKind {
     Tsv,
     Unknown,
 };
+
+// Appends the rest of `pFile` to `out`; false on a read error. A source is read whole before it
+// is parsed.
+bool ReadWholeStream(std::FILE* pFile, std::string& out);
+
+// The last part of a path ("tang300" of ".../fortunes/zh/tang300"), which names a fortune
+// collection's verses.
+std::string PathBaseName(const std::string& path);
 
 // The kind of a file from its first bytes and its name: a verse file by its magic, else by the
 // extension (.csv, .tsv, .txt, any case), else a fortune collection when a line holds only "%".

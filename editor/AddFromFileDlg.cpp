@@ -35,13 +35,6 @@ CString Message(UINT id, Args... args)
     return strText;
 }
 
-// The last part of a path.
-std::string BaseName(const std::string& path)
-{
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool IsTumName(const std::string& path)
 {
     return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".tum") == 0;
@@ -139,7 +132,7 @@ BOOL CAddFromFileDlg::ChooseSource(CString& strPath)
     strPath = dlg.GetPathName();
     const std::string native = NativePath(strPath.str());
     struct stat st;
-    if (dlg.m_nFilterIndex == 1 && BaseName(native).find('.') == std::string::npos && stat(native.c_str(), &st) != 0)
+    if (dlg.m_nFilterIndex == 1 && PathBaseName(native).find('.') == std::string::npos && stat(native.c_str(), &st) != 0)
         strPath += ".tum";
     return TRUE;
 }
@@ -186,27 +179,24 @@ BOOL CAddFromFileDlg::ReadSource(const CString& strPath, VerseArray& verses)
     }
 
     std::string content;
+    bool bRead = false;
     try {
         content.assign(head, nHead);
-        char buffer[1 << 16];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof(buffer), pFile)) > 0)
-            content.append(buffer, n);
+        bRead = ReadWholeStream(pFile, content);
     } catch (const std::bad_alloc&) {
         std::fclose(pFile);
         MessageBox(Tr("mem"), Tr("malloc error"), MB_OK | MB_ICONERROR);
         return FALSE;
     }
-    const bool bError = std::ferror(pFile) != 0;
     std::fclose(pFile);
-    if (bError) {
+    if (!bRead) {
         MessageBox(TrF("Couldn't open %s", strPath.c_str()));
         return FALSE;
     }
 
     switch (TellSourceKind(strPath.str(), content)) {
     case SourceKind::Fortune:
-        verses = ParseFortunes(content, BaseName(NativePath(strPath.str())), false);
+        verses = ParseFortunes(content, PathBaseName(NativePath(strPath.str())), false);
         break;
     case SourceKind::Text:
         verses = ParseRecords(content);

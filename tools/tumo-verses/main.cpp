@@ -97,21 +97,6 @@ bool IsDigits(std::string_view s, size_t nMax)
     return true;
 }
 
-bool ReadAll(FILE* pFile, std::string& strOut)
-{
-    char buffer[1 << 16];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), pFile)) > 0)
-        strOut.append(buffer, n);
-    return std::ferror(pFile) == 0;
-}
-
-std::string BaseName(const std::string& strPath)
-{
-    const size_t nSlash = strPath.rfind('/');
-    return nSlash == std::string::npos ? strPath : strPath.substr(nSlash + 1);
-}
-
 void PrintRecord(const CString& strReference, const CString& strText)
 {
     std::string out = strReference.str();
@@ -143,7 +128,7 @@ bool ReadInput(const std::string& strInput, std::string& text)
         FileError(strInput, std::strerror(errno));
         return false;
     }
-    const bool bRead = ReadAll(pIn, text);
+    const bool bRead = ReadWholeStream(pIn, text);
     if (pIn != stdin)
         std::fclose(pIn);
     if (!bRead)
@@ -227,7 +212,7 @@ int Make(const Args& args)
                 return EXIT_BAD_FILE;
             }
         } else {
-            verses = bFortune ? ParseFortunes(text, BaseName(strInput), args.bTitle) : ParseRecords(text);
+            verses = bFortune ? ParseFortunes(text, PathBaseName(strInput), args.bTitle) : ParseRecords(text);
         }
     }
     if (verses.GetSize() == 0)
