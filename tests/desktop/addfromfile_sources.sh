@@ -30,67 +30,6 @@ start_tumo "$TUMO" "$dir"
 wait_window 20 "$MAIN" main
 wait_until 10 "tumo on the accessibility bus" a11y_connect
 
-# in_window TITLE ROLE NAME [NTH]: "bus path" of the NTH (from 1) accessible object with that role
-# and name inside tumo's window TITLE; an empty NAME matches any name.
-in_window() {
-    local window queue node n=0
-    window=$(a11y_find filler "$1") || return 1
-    queue=("$window")
-    while [ ${#queue[@]} -gt 0 ]; do
-        node=${queue[0]}
-        queue=("${queue[@]:1}")
-        # shellcheck disable=SC2086
-        if [ "$(a11y_role $node)" = "$2" ] && { [ -z "$3" ] || [ "$(a11y_name $node)" = "$3" ]; }; then
-            n=$((n + 1))
-            [ "$n" -eq "${4:-1}" ] && { echo "$node"; return 0; }
-        fi
-        # shellcheck disable=SC2086
-        mapfile -t -O ${#queue[@]} queue < <(a11y_children $node)
-    done
-    return 1
-}
-
-# click TITLE ROLE NAME [NTH] [MODIFIER] [COUNT]: clicks the middle of that object where the
-# screen shows it, COUNT times (2: a double-click), with MODIFIER held if given.
-click() {
-    local node extents x y w h
-    node=$(in_window "$1" "$2" "$3" "${4:-1}") || fail "no $2 \"$3\" in the window \"$1\""
-    # shellcheck disable=SC2086
-    extents=$(a11y call $node org.a11y.atspi.Component GetExtents u 0)
-    read -r _ x y w h <<<"$extents"
-    [ -n "$h" ] || fail "no place on the screen for $2 \"$3\" of \"$1\""
-    xdotool mousemove --sync $((x + w / 2)) $((y + h / 2))
-    [ -n "${5:-}" ] && xdotool keydown "$5"
-    xdotool click --repeat "${6:-1}" --delay 120 1
-    [ -n "${5:-}" ] && xdotool keyup "$5"
-    sleep 0.2
-}
-
-# names TITLE ROLE NTH: the names of the children of that object, one a line (a list's entries).
-names() {
-    local node child
-    node=$(in_window "$1" "$2" "" "$3") || return 1
-    # shellcheck disable=SC2086
-    a11y_children $node | while read -r child; do
-        # shellcheck disable=SC2086
-        a11y_name $child
-    done
-}
-
-# ok_box TEXT: the box "tumo" comes; Return answers it.
-ok_box() {
-    local box
-    wait_window 10 "tumo" box
-    keys "$box" Return
-    wait_window_gone 10 "tumo"
-}
-
-screenshot() {
-    if command -v import >/dev/null; then
-        import -window root "$OUTDIR/$1.png" && note "screenshot: $OUTDIR/$1.png"
-    fi
-}
-
 keys "$main" alt+f Down Return
 wait_window 20 "$EDITOR" editor
 open_file_menu "$editor"
