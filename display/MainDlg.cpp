@@ -358,6 +358,8 @@ void CMainDlg::OnStartStop()
 {
     if (m_bRunning) {
         KillTimer(DISPLAY_TIMER_ID);
+        if (m_wait == Wait::OffHours)
+            KillTimer(HOLD_TIMER_ID);  // else the hours' start would bring the dropped verse
         m_wait = Wait::None;
         m_tNextVerse = 0;
         m_bDueVerseOut = FALSE;

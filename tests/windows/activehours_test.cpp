@@ -66,6 +66,23 @@ TEST_P(OffHoursTest, ADueVerseWaitsForTheHoursAndComesOnceWhenTheyBegin)
     });
 }
 
+// Stop drops a verse that waits for the hours: none comes when they begin.
+TEST_F(ActiveHoursWindowTest, StopWhileAVerseWaitsForTheHoursDropsIt)
+{
+    Starting("Tuesday=16:30-18:00\n");
+    RunMain([&](HWND h) {
+        desktop.Advance(kHour);  // due at 15:00, outside the hours
+        ASSERT_TRUE(Timer(h, HOLD_TIMER_ID));
+        driver::Click(h, IDC_START_STOP);
+        EXPECT_FALSE(Timer(h, HOLD_TIMER_ID)) << "Stop ends the wait";
+        desktop.Advance(3 * kHour);  // past 16:30
+        EXPECT_TRUE(shown.empty());
+        Quit(h, false);
+    });
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(Setting("LastVerse"), "0");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Scheduler, OffHoursTest,
     ::testing::Values(
